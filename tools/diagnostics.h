@@ -19,14 +19,31 @@ namespace scenario::tool {
 
 enum class Severity { kError, kWarning };
 
+// A place in a source that a diagnostic refers to besides its own: the
+// record that already holds a cell, the slowdown a cab-code error concerns.
+struct RelatedNote {
+  std::string file;
+  int line = 0;
+  int column = 0;
+  std::string message;
+};
+
 struct Diagnostic {
   Severity severity = Severity::kError;
   std::string file;  // as the author named it; empty when no file is concerned
   int line = 0;      // 1-based; 0 when the diagnostic concerns no line
   int column = 0;
+  int length = 0;  // characters of the field concerned from column on; 0 when not known
   std::optional<int32_t> code;  // the ErrorCode of a compile error
   std::string message;
   std::string remedy;  // what the author can do; printed as a note
+  // Where along the line the diagnostic stands, when it concerns a place.
+  std::optional<int32_t> metres;
+  std::optional<int64_t> cell;
+  // The first refusal of the sources: the one the compile itself records
+  // and stops at. Every later error "would be refused next".
+  bool stops_compile = false;
+  std::vector<RelatedNote> related;
 };
 
 // How the bytes of a text show on a terminal or in a message: every letter
