@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "compiler/arith.h"
+#include "compiler/cell_values.h"
 #include "compiler/keywords.h"
 
 namespace scenario {
@@ -13,7 +14,7 @@ namespace {
 // cursor beyond the grid's last cell writes nothing.
 void lay_gradient_cell(RouteModel& m, LineCursors& c) {
   if (c.gradient_cursor <= m.grid_end) {
-    m.cell(c.gradient_cursor).gradient = low8(int64_t{c.current_gradient} + 100);
+    m.cell(c.gradient_cursor).gradient = gradient_byte(c.current_gradient);
   }
   ++c.gradient_cursor;
 }

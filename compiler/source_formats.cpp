@@ -1,7 +1,10 @@
 #include "compiler/source_formats.h"
 
 #include <iterator>
+#include <limits>
 #include <stdexcept>
+
+#include "compiler/route_model.h"
 
 namespace scenario::formats {
 
@@ -14,26 +17,65 @@ constexpr FieldType I = FieldType::kInteger;
 constexpr FieldType B = FieldType::kByte;
 constexpr FieldType T = FieldType::kText;
 
+constexpr Beyond kRefused = Beyond::kRefused;
+
+constexpr Bound fixed(int64_t v, Beyond beyond = Beyond::kAccepted) { return {Anchor::kFixed, v, beyond}; }
+constexpr Bound route(int64_t v) { return {Anchor::kRouteLength, v, kRefused}; }
+constexpr Range between(Bound low, Bound high) {
+  Range r;
+  r.low = low;
+  r.high = high;
+  return r;
+}
+constexpr Range up_to(Bound high) { return between(Bound{}, high); }
+constexpr Range step(int64_t multiple, Range r = {}) {
+  r.multiple_of = multiple;
+  return r;
+}
+constexpr Range except(int64_t gap, Range r) {
+  r.has_gap = true;
+  r.gap = gap;
+  return r;
+}
+// A length from the field named: their sum stays within the bound.
+constexpr Range ending_within(Bound high, std::string_view from) {
+  Range r = up_to(high);
+  r.length_from = from;
+  return r;
+}
+constexpr Range after(std::string_view field) {
+  Range r;
+  r.after = field;
+  return r;
+}
+
 // The range every placed object's position must keep: the grid runs to the
-// route length plus 7000 m, and the object cell needs 100 m of it.
-constexpr std::string_view kObjectPosition = "0 to route length + 6900";
-constexpr std::string_view kBoardPosition = "-75 to route length + 6900";
+// route length plus 7000 m, and the object cell needs 100 m of it. A stretch
+// (gradient, speed limit, adhesion, curve) is bounded from above only.
+constexpr Range kObjectPosition = between(fixed(0, kRefused), route(6900));
+constexpr Range kBoardPosition = between(fixed(-75, kRefused), route(6900));
+constexpr Range kStretchPosition = up_to(route(6900));
+constexpr Range kDigit = between(fixed(0), fixed(9));
+constexpr Range kFlag = between(fixed(0), fixed(1));
+constexpr Range kBoardSpeed = between(fixed(0), fixed(1600));
+constexpr Range kTypeRange{};
 
 // General section of the line source.
 constexpr FieldFormat kLengthFields[] = {
-    {L, "lunghezza", "m", "the route length; it sizes the track grid and the plan", "1 to 1000000"},
+    {L, "lunghezza", "m", "the route length; it sizes the track grid and the plan",
+     between(fixed(1), fixed(1000000, kRefused))},
 };
 constexpr FieldFormat kKilometreFields[] = {
-    {L, "posizione", "m", "where along the line the reference stands", "a multiple of 50"},
-    {L, "progressiva", "m", "the kilometre reading at that place", "a multiple of 50"},
-    {L, "aggiunta", "", "1 adds 100 m to the kilometre reading", "0 or 1"},
+    {L, "posizione", "m", "where along the line the reference stands", step(50)},
+    {L, "progressiva", "m", "the kilometre reading at that place", step(50)},
+    {L, "aggiunta", "", "1 adds 100 m to the kilometre reading", kFlag},
 };
 constexpr FieldFormat kBackgroundFields[] = {
-    {L, "sfondo", "", "a background value, stored as given", "any 32-bit value"},
+    {L, "sfondo", "", "a background value, stored as given", kTypeRange},
 };
 constexpr FieldFormat kRepetitionFields[] = {
-    {L, "inizio", "m", "start of the stretch with repeated cab-signal codes", "a multiple of 50"},
-    {L, "fine", "m", "end of that stretch; 0 repeats no code", "a multiple of 50"},
+    {L, "inizio", "m", "start of the stretch with repeated cab-signal codes", step(50)},
+    {L, "fine", "m", "end of that stretch; 0 repeats no code", step(50)},
 };
 
 constexpr RecordFormat kGeneral[] = {
@@ -50,32 +92,34 @@ constexpr RecordFormat kGeneral[] = {
 
 // Line records.
 constexpr FieldFormat kGradientFields[] = {
-    {L, "posizione", "m", "where the gradient begins; it holds until the next one", "up to route length + 6900"},
-    {L, "pendenza", "per mille", "the gradient, rising positive", "any 32-bit value"},
+    {L, "posizione", "m", "where the gradient begins; it holds until the next one", kStretchPosition},
+    {L, "pendenza", "per mille", "the gradient, rising positive; a cell keeps it plus 100 in a byte",
+     between(fixed(-100), fixed(155))},
 };
 constexpr FieldFormat kCurveFields[] = {
-    {L, "inizio", "m", "where the curve begins", "up to route length + 6900"},
-    {L, "lunghezza", "m", "the curve's length", "within the first 1000000 m"},
+    {L, "inizio", "m", "where the curve begins", kStretchPosition},
+    {L, "lunghezza", "m", "the curve's length", ending_within(fixed(1000000, kRefused), "inizio")},
 };
 constexpr FieldFormat kMontagnaFields[] = {
-    {L, "inizio", "m", "where the section begins", "-25 to route length + 6900"},
-    {L, "fine", "m", "where the section ends", "after inizio"},
-    {L, "tipo", "", "the section's type; above 10 also sets markers every 200 m", "1 to 9, or 11 to 19"},
+    {L, "inizio", "m", "where the section begins", between(fixed(-25, kRefused), route(6900))},
+    {L, "fine", "m", "where the section ends", after("inizio")},
+    {L, "tipo", "", "the section's type; above 10 also sets markers every 200 m",
+     except(10, between(fixed(1), fixed(19)))},
 };
 constexpr FieldFormat kSpeedBoardFields[] = {
     {L, "posizione", "m", "where both boards stand", kBoardPosition},
-    {L, "vas", "km/h", "left board, speed for rank A", "0 to 1600"},
-    {L, "vbs", "km/h", "left board, speed for rank B", "0 to 1600"},
-    {L, "vcs", "km/h", "left board, speed for rank C", "0 to 1600"},
-    {L, "strisces", "", "left board, stripe count", "0 to 9"},
-    {L, "vad", "km/h", "right board, speed for rank A", "0 to 1600"},
-    {L, "vbd", "km/h", "right board, speed for rank B", "0 to 1600"},
-    {L, "vcd", "km/h", "right board, speed for rank C", "0 to 1600"},
-    {L, "strisced", "", "right board, stripe count", "0 to 9"},
+    {L, "vas", "km/h", "left board, speed for rank A", kBoardSpeed},
+    {L, "vbs", "km/h", "left board, speed for rank B", kBoardSpeed},
+    {L, "vcs", "km/h", "left board, speed for rank C", kBoardSpeed},
+    {L, "strisces", "", "left board, stripe count", kDigit},
+    {L, "vad", "km/h", "right board, speed for rank A", kBoardSpeed},
+    {L, "vbd", "km/h", "right board, speed for rank B", kBoardSpeed},
+    {L, "vcd", "km/h", "right board, speed for rank C", kBoardSpeed},
+    {L, "strisced", "", "right board, stripe count", kDigit},
 };
 constexpr FieldFormat kSignBoardFields[] = {
     {L, "posizione", "m", "where the board stands", kBoardPosition},
-    {T, "testo", "", "the board text, up to the line end", "up to 65535 bytes"},
+    {T, "testo", "", "the board text, up to the line end", kTypeRange},
 };
 
 constexpr RecordFormat kLine[] = {
@@ -90,70 +134,71 @@ constexpr RecordFormat kLine[] = {
 
 // Train records.
 constexpr FieldFormat kBrakedMassFields[] = {
-    {L, "percentuale", "%", "the braked-mass percentage", "any 32-bit value"},
+    {L, "percentuale", "%", "the braked-mass percentage", kTypeRange},
 };
 constexpr FieldFormat kCoachesFields[] = {
-    {L, "vetture", "", "the number of coaches", "any 32-bit value"},
+    {L, "vetture", "", "the number of coaches", kTypeRange},
 };
 constexpr FieldFormat kSpeedFields[] = {
-    {L, "posizione", "m", "where the limit begins; it holds until the next one", "up to route length + 6900"},
-    {L, "velocita", "km/h", "the speed limit", "0 to 1277"},
+    {L, "posizione", "m", "where the limit begins; it holds until the next one", kStretchPosition},
+    {L, "velocita", "km/h", "the speed limit", between(fixed(0), fixed(1277, kRefused))},
 };
 constexpr FieldFormat kAdhesionFields[] = {
-    {L, "posizione", "m", "where the adhesion begins; it holds until the next one", "up to route length + 6900"},
-    {L, "aderenza", "", "the adhesion value; a cell keeps its low 8 bits", "0 to 255"},
+    {L, "posizione", "m", "where the adhesion begins; it holds until the next one", kStretchPosition},
+    {L, "aderenza", "", "the adhesion value; a cell keeps its low 8 bits", between(fixed(0), fixed(255))},
 };
 constexpr FieldFormat kClockFields[] = {
-    {I, "orologio1", "", "the first clock value, stored as given", "-32768 to 32767"},
-    {I, "orologio2", "", "the second clock value, stored as given", "-32768 to 32767"},
-    {I, "orologio3", "", "the third clock value, stored as given", "-32768 to 32767"},
+    {I, "orologio1", "", "the first clock value, stored as given", kTypeRange},
+    {I, "orologio2", "", "the second clock value, stored as given", kTypeRange},
+    {I, "orologio3", "", "the third clock value, stored as given", kTypeRange},
 };
 constexpr FieldFormat kSandFields[] = {
-    {I, "sabbia", "", "the sand the train carries, stored as given", "-32768 to 32767"},
+    {I, "sabbia", "", "the sand the train carries, stored as given", kTypeRange},
 };
 constexpr FieldFormat kSignalFields[] = {
     {L, "posizione", "m", "where the signal stands", kObjectPosition},
-    {L, "sx", "", "left-hand form code", "0 to 9"},
-    {L, "s1", "", "left-hand first value", "0 to 9"},
-    {L, "s2", "", "left-hand second value", "0 to 9"},
-    {L, "s3", "", "left-hand third value", "0 to 9"},
-    {L, "rapp", "", "an extra value, kept in the tens of the form", "0 to 9"},
-    {L, "dx", "", "right-hand form code", "0 to 2"},
-    {L, "d1", "", "right-hand first value", "0 to 9"},
-    {L, "d2", "", "right-hand second value", "0 to 9"},
-    {L, "d3", "", "right-hand third value", "0 to 9"},
-    {L, "tempo", "", "a time value for a left form of 2; 0 for none, 1 to 100 read as 101", "0 to 255"},
+    {L, "sx", "", "left-hand form code", kDigit},
+    {L, "s1", "", "left-hand first value", kDigit},
+    {L, "s2", "", "left-hand second value", kDigit},
+    {L, "s3", "", "left-hand third value", kDigit},
+    {L, "rapp", "", "an extra value, kept in the tens of the form", kDigit},
+    {L, "dx", "", "right-hand form code", between(fixed(0), fixed(2))},
+    {L, "d1", "", "right-hand first value", kDigit},
+    {L, "d2", "", "right-hand second value", kDigit},
+    {L, "d3", "", "right-hand third value", kDigit},
+    {L, "tempo", "", "a time value for a left form of 2; 0 for none, 1 to 100 read as 101",
+     between(fixed(0), fixed(255))},
 };
 constexpr FieldFormat kSlowdownFields[] = {
     {L, "x", "m", "where the slowdown begins", kObjectPosition},
-    {L, "v", "km/h", "the speed along it", "0 to 32767"},
-    {L, "l", "m", "its length", "ending within route length + 7000"},
-    {L, "f_tt", "", "1 when the limit holds for the whole length of the train", "0 or 1"},
-    {L, "f_ta", "", "1 sets four marker cells before the warning board", "0 or 1"},
-    {L, "d_v", "", "an extra value for its cells; 0 for none", "-32768 to 32767"},
+    {L, "v", "km/h", "the speed along it", between(fixed(0), fixed(32767))},
+    {L, "l", "m", "its length", ending_within(route(7000), "x")},
+    {L, "f_tt", "", "1 when the limit holds for the whole length of the train", kFlag},
+    {L, "f_ta", "", "1 sets four marker cells before the warning board", kFlag},
+    {L, "d_v", "", "an extra value for its cells; 0 for none", between(fixed(-32768), fixed(32767))},
 };
 constexpr FieldFormat kCodeReductionFields[] = {
     {L, "posizione", "m", "where the cab-signal code changes", kObjectPosition},
-    {L, "codice", "", "the new cab-signal code; 0 or below removes the code", "1 to 32767, or 0 or below"},
+    {L, "codice", "", "the new cab-signal code; 0 or below removes the code", up_to(fixed(32767))},
 };
 constexpr FieldFormat kStationFields[] = {
-    {L, "posizione", "m", "where the station stands", "a multiple of 50, 0 to route length + 6200"},
-    {B, "tipo", "", "the kind of place: below 25 the train stops, from 25 on it passes", "0 to 255"},
-    {L, "lunghezza", "m", "the length of the station zone", "a multiple of 100"},
-    {B, "flag0", "", "first attribute", "0 to 255"},
-    {B, "flag4", "", "second attribute; kept only for a zone of 600 m or more", "0 to 255"},
-    {B, "flag3", "", "third attribute; not 0 lengthens a centred zone by 50 m", "0 to 255"},
-    {I, "num1", "", "fourth attribute", "-32768 to 32767"},
-    {I, "num2", "", "fifth attribute", "-32768 to 32767"},
-    {B, "flag1", "", "sixth attribute", "0 to 255"},
-    {I, "num3", "", "seventh attribute", "-32768 to 32767"},
-    {I, "num4", "", "eighth attribute", "-32768 to 32767"},
-    {I, "num5", "", "ninth attribute", "-32768 to 32767"},
-    {B, "flag2", "", "tenth attribute", "0 to 255"},
-    {L, "ore", "h", "the time of day: hours", "0 to 23"},
-    {L, "minuti", "min", "the time of day: minutes", "0 to 59"},
-    {L, "secondi", "s", "the time of day: seconds", "0 to 59"},
-    {T, "nome", "", "the station's name, up to the line end", "up to 65535 bytes"},
+    {L, "posizione", "m", "where the station stands", step(50, between(fixed(0, kRefused), route(6200)))},
+    {B, "tipo", "", "the kind of place: below 25 the train stops, from 25 on it passes", kTypeRange},
+    {L, "lunghezza", "m", "the length of the station zone", step(100)},
+    {B, "flag0", "", "first attribute", kTypeRange},
+    {B, "flag4", "", "second attribute; kept only for a zone of 600 m or more", kTypeRange},
+    {B, "flag3", "", "third attribute; not 0 lengthens a centred zone by 50 m", kTypeRange},
+    {I, "num1", "", "fourth attribute", kTypeRange},
+    {I, "num2", "", "fifth attribute", kTypeRange},
+    {B, "flag1", "", "sixth attribute", kTypeRange},
+    {I, "num3", "", "seventh attribute", kTypeRange},
+    {I, "num4", "", "eighth attribute", kTypeRange},
+    {I, "num5", "", "ninth attribute", kTypeRange},
+    {B, "flag2", "", "tenth attribute", kTypeRange},
+    {L, "ore", "h", "the time of day: hours", between(fixed(0), fixed(23))},
+    {L, "minuti", "min", "the time of day: minutes", between(fixed(0), fixed(59))},
+    {L, "secondi", "s", "the time of day: seconds", between(fixed(0), fixed(59))},
+    {T, "nome", "", "the station's name, up to the line end", kTypeRange},
 };
 
 constexpr RecordFormat kTrain[] = {
@@ -197,6 +242,83 @@ std::string_view type_name(FieldType type) {
       return "text";
   }
   return "";
+}
+
+int64_t type_min(FieldType type) {
+  switch (type) {
+    case FieldType::kInteger:
+      return std::numeric_limits<int16_t>::min();
+    case FieldType::kByte:
+      return std::numeric_limits<uint8_t>::min();
+    default:
+      return std::numeric_limits<int32_t>::min();
+  }
+}
+
+int64_t type_max(FieldType type) {
+  switch (type) {
+    case FieldType::kInteger:
+      return std::numeric_limits<int16_t>::max();
+    case FieldType::kByte:
+      return std::numeric_limits<uint8_t>::max();
+    default:
+      return std::numeric_limits<int32_t>::max();
+  }
+}
+
+std::string bound_text(const Bound& bound) {
+  if (bound.anchor != Anchor::kRouteLength) return std::to_string(bound.value);
+  if (bound.value == 0) return "route length";
+  return std::string("route length ") + (bound.value < 0 ? "- " : "+ ") +
+         std::to_string(bound.value < 0 ? -bound.value : bound.value);
+}
+
+std::optional<int64_t> bound_value(const Bound& bound, std::optional<int64_t> route_length) {
+  switch (bound.anchor) {
+    case Anchor::kNone:
+      return std::nullopt;
+    case Anchor::kFixed:
+      return bound.value;
+    case Anchor::kRouteLength:
+      if (!route_length) return std::nullopt;
+      return *route_length + bound.value;
+  }
+  return std::nullopt;
+}
+
+std::string expects(const FieldFormat& field) {
+  const Range& r = field.range;
+  const bool low = r.low.anchor != Anchor::kNone, high = r.high.anchor != Anchor::kNone;
+  std::string span;
+  if (!r.after.empty()) {
+    span = "after " + std::string(r.after);
+  } else if (!r.length_from.empty()) {
+    span = r.high.anchor == Anchor::kFixed ? "ending within the first " + bound_text(r.high) + " m"
+                                           : "ending within " + bound_text(r.high);
+  } else if (low && high && r.has_gap) {
+    span = bound_text(r.low) + " to " + std::to_string(r.gap - 1) + ", or " + std::to_string(r.gap + 1) + " to " +
+           bound_text(r.high);
+  } else if (low && high && r.low.anchor == Anchor::kFixed && r.high.anchor == Anchor::kFixed &&
+             r.high.value == r.low.value + 1) {
+    span = bound_text(r.low) + " or " + bound_text(r.high);
+  } else if (low && high) {
+    span = bound_text(r.low) + " to " + bound_text(r.high);
+  } else if (high) {
+    span = "up to " + bound_text(r.high);
+  } else if (low) {
+    span = bound_text(r.low) + " or more";
+  }
+  std::string out = r.multiple_of != 0 ? "a multiple of " + std::to_string(r.multiple_of) : "";
+  if (!span.empty()) return out.empty() ? span : out + ", " + span;
+  if (!out.empty()) return out;
+  switch (field.type) {
+    case FieldType::kText:
+      return "up to " + std::to_string(kMaxTextBytes) + " bytes";
+    case FieldType::kLong:
+      return "any 32-bit value";
+    default:
+      return std::to_string(type_min(field.type)) + " to " + std::to_string(type_max(field.type));
+  }
 }
 
 const FieldFormat& RecordFields::next(bool text) {

@@ -2,12 +2,15 @@
 // general section, the line records and the train records, its keyword test
 // (the rows of compiler/keywords.h) and its value fields in file order, each
 // with its type, its name (the format's own), its unit, its meaning in an
-// author's words and the range the simulator expects. The compiler's
+// author's words and the range the simulator expects, both as data (which
+// bounds the compile refuses and which it accepts and changes or ignores)
+// and in an author's words made from that data. The compiler's
 // readers, the authoring tool's linter, the documents' reader of the
 // built-in train text and docs/format.md all take the fields from here.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,12 +25,47 @@ namespace scenario::formats {
 // unsigned, text up to the line end or a comma.
 enum class FieldType : uint8_t { kLong, kInteger, kByte, kText };
 
+// Where one bound of an expected range lies.
+enum class Anchor : uint8_t {
+  kNone,         // no bound on this side
+  kFixed,        // the number itself
+  kRouteLength,  // the route length plus the number
+};
+
+// What the compile does with a value beyond a bound.
+enum class Beyond : uint8_t {
+  kAccepted,  // compiled as it is: stored wrapped, rounded or not read (a warning's matter)
+  kRefused,   // the record is refused or the reading ends: an error of the compile
+};
+
+struct Bound {
+  Anchor anchor = Anchor::kNone;
+  int64_t value = 0;
+  Beyond beyond = Beyond::kAccepted;
+};
+
+// The values the simulator reads meaningfully. Every part is optional; a
+// range with no part is its type's own.
+struct Range {
+  Bound low;
+  Bound high;
+  int64_t multiple_of = 0;  // 0: any step
+  Beyond off_step = Beyond::kRefused;
+  bool has_gap = false;  // one value between low and high that is not expected
+  int64_t gap = 0;
+  // The field this one is a length from: the high bound holds for their sum.
+  std::string_view length_from;
+  // The field this one must be greater than (its consequence is the record's
+  // own; the compile accepts it).
+  std::string_view after;
+};
+
 struct FieldFormat {
   FieldType type;
   std::string_view name;     // as the format and the code call it
   std::string_view unit;     // empty when the value has none
   std::string_view meaning;  // what the value is, in an author's words
-  std::string_view expects;  // the range the simulator expects
+  Range range;               // the range the simulator expects
 };
 
 struct RecordFormat {
@@ -52,6 +90,21 @@ std::span<const RecordFormat> train_records();
 // A type's name as docs/format.md writes it ("32-bit", "16-bit", "byte",
 // "text").
 [[nodiscard]] std::string_view type_name(FieldType type);
+
+// The smallest and greatest value a numeric type holds.
+[[nodiscard]] int64_t type_min(FieldType type);
+[[nodiscard]] int64_t type_max(FieldType type);
+
+// The expected range in an author's words, as docs/format.md writes it:
+// "0 to 255", "a multiple of 50, 0 to route length + 6200", "after inizio".
+[[nodiscard]] std::string expects(const FieldFormat& field);
+
+// A bound in an author's words ("1277", "route length + 6900").
+[[nodiscard]] std::string bound_text(const Bound& bound);
+
+// The value of a bound for a route of the given length; empty when the
+// bound is relative to the route length and no length is known.
+[[nodiscard]] std::optional<int64_t> bound_value(const Bound& bound, std::optional<int64_t> route_length);
 
 // Reads the value fields of one record in the table's order and types. A
 // field that does not read is a run-time failure, as every read of
