@@ -17,6 +17,8 @@
 #include "tools/exit_status.h"
 #include "tools/init_command.h"
 #include "tools/plot_command.h"
+#include "tools/decompile_command.h"
+#include "tools/scenario_diff_command.h"
 
 namespace {
 
@@ -117,6 +119,29 @@ int main(int argc, char** argv) {
       "slowdowns, boards and cab-code points at their positions. Exit 0 drawn, 1 drawn but the sources "
       "recorded an error, 2 nothing to draw, 64 usage, 65 malformed file, 74 input/output.");
 
+  DecompileOptions decompile;
+  std::string decompile_route, decompile_train;
+  auto* dc = app.add_subcommand("decompile", "Write the line and train sources that compile back to a compiled scenario");
+  dc->add_option("DIR_OR_FILES", decompile.inputs, "A directory with ROUTE_TRAIN.sim, or the .sim, .dat and _linea.dat files")
+      ->required()
+      ->expected(1, 3)
+      ->type_name("PATH");
+  dc->add_option("--out", decompile.out_dir, "Directory for ROUTE_linea.txt and ROUTE_TRAIN-.txt")->required()->type_name("DIR");
+  auto* dc_route = dc->add_option("--route", decompile_route, "Route name (default: from the file names)")->type_name("NAME");
+  auto* dc_train = dc->add_option("--train", decompile_train, "Train number (default: from the file names)")->type_name("NUMBER");
+  dc->footer(
+      "Compiles the sources it writes and compares them with the files byte for byte; lists what it cannot explain. "
+      "Exit 0 round trip exact, 1 something unexplained (the closest sources are written), 64 usage, 74 "
+      "input/output.");
+
+  std::string diff_old, diff_new;
+  bool diff_json = false;
+  auto* df = app.add_subcommand("diff", "List what differs between two compiled scenarios");
+  df->add_option("OLD", diff_old, "A directory with a compiled scenario, or one file of it")->required()->type_name("PATH");
+  df->add_option("NEW", diff_new, "The same for the other scenario")->required()->type_name("PATH");
+  df->add_flag("--json", diff_json, "Print one JSON object");
+  df->footer("Exit 0 identical, 1 they differ, 64 usage, 65 malformed file, 74 cannot read.");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -136,6 +161,12 @@ int main(int argc, char** argv) {
     return run_compile(compile, stdout, stderr);
   }
   if (i->parsed()) return run_init(init_dir, init_force, stdout, stderr);
+  if (dc->parsed()) {
+    if (dc_route->count()) decompile.route = decompile_route;
+    if (dc_train->count()) decompile.train = decompile_train;
+    return run_decompile(decompile, stdout, stderr);
+  }
+  if (df->parsed()) return run_diff(diff_old, diff_new, diff_json, stdout, stderr);
   if (d->parsed()) return run_dump(dump_file, dump_json, stdout, stderr);
   plot.encoding = encoding_named(plot_encoding);
   return run_plot(plot, stdout, stderr);

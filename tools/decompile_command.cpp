@@ -1,0 +1,101 @@
+#include "tools/decompile_command.h"
+
+#include <filesystem>
+
+#include "app/file_replace.h"
+#include "compiler/file_names.h"
+#include "tools/decompile.h"
+#include "tools/diagnostics.h"
+#include "tools/dump_command.h"
+#include "tools/exit_status.h"
+#include "tools/scenario_diff_files.h"
+#include "tools/scenario_names.h"
+
+namespace scenario::tool {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void print(std::FILE* f, const std::string& text) { std::fwrite(text.data(), 1, text.size(), f); }
+
+std::string shown_path(const fs::path& p) { return shown_text(p.string(), ShownAs::kCommandLine); }
+
+}  // namespace
+
+int run_decompile(const DecompileOptions& o, std::FILE* out, std::FILE* err) {
+  const std::string me = "scenario decompile: ";
+  std::error_code ec;
+  const bool directory = o.inputs.size() == 1 && fs::is_directory(o.inputs.front(), ec);
+  const FoundSet found = directory ? set_in_directory(o.inputs.front(), o.route, o.train) : set_of_files(o.inputs);
+  if (!found.paths) {
+    print(err, me + found.problem + "\n");
+    return kExitUsage;
+  }
+  const SetPaths& paths = *found.paths;
+  const std::string route = o.route.value_or(paths.route);
+  const std::string train = o.train.value_or(paths.train);
+  for (const std::string& problem : {route.empty() ? std::string("the route name cannot be told from the file names: "
+                                                                 "give --route")
+                                                   : name_problem(route),
+                                     train.empty() ? std::string("the train number cannot be told from the file "
+                                                                 "names: give --train")
+                                                   : name_problem(train),
+                                     file_name_clash(route, train)})
+    if (!problem.empty()) {
+      print(err, me + problem + "\n");
+      return kExitUsage;
+    }
+  if (!fs::is_directory(o.out_dir, ec)) {
+    print(err, me + "cannot write into " + shown_path(o.out_dir) + ": it is not an existing directory\n");
+    return kExitIoError;
+  }
+
+  decompile::Input in;
+  in.route = route;
+  in.train = train;
+  const auto read = [&](const fs::path& p, std::string& into) {
+    FileBytes bytes = read_binary_file(p.string());
+    if (!bytes.bytes) {
+      print(err, me + bytes.problem + "\n");
+      return false;
+    }
+    into = std::move(*bytes.bytes);
+    return true;
+  };
+  if (!read(paths.scenario, in.scenario_bytes) || !read(paths.track, in.track_bytes)) return kExitIoError;
+  if (paths.profile) {
+    in.profile_bytes.emplace();
+    if (!read(*paths.profile, *in.profile_bytes)) return kExitIoError;
+  }
+
+  const decompile::Result r = decompile::decompile(in);
+  const FileNames names = file_names(route, train);
+  const fs::path line_path = fs::path(o.out_dir) / names.line_source;
+  const fs::path train_path = fs::path(o.out_dir) / names.train_source;
+  if (r.line_text.empty()) {
+    for (const std::string& n : r.notes) print(err, me + shown_text(n) + "\n");
+    print(err, me + "nothing to write\n");
+    return kExitCompileError;
+  }
+  for (const auto& [path, text] : {std::pair{line_path, &r.line_text}, std::pair{train_path, &r.train_text}})
+    if (auto failure = replace_file(path, *text)) {
+      print(err, me + *failure + "\n");
+      return kExitIoError;
+    }
+
+  if (!r.exact) {
+    for (const std::string& n : r.notes) print(err, me + "cannot explain: " + shown_text(n) + "\n");
+    for (const Difference& d : r.differences)
+      print(err, me + "cannot explain: " + std::string(diff_file_name(d.file)) + ": " + describe_unexplained(d) + "\n");
+  }
+  const size_t unexplained = r.notes.size() + r.differences.size();
+  print(out, "wrote " + shown_path(line_path) + " (" + std::to_string(r.line_records) + " records) and " +
+                 shown_path(train_path) + " (" + std::to_string(r.train_records) + " records); round trip " +
+                 (r.exact ? std::string("exact")
+                          : "not exact: " + std::to_string(unexplained) + " cells or records unexplained") +
+                 "\n");
+  return r.exact ? kExitClean : kExitCompileError;
+}
+
+}  // namespace scenario::tool
