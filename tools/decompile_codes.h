@@ -1,10 +1,10 @@
 // The code reductions of the train source told apart from the change points
 // the cab-code pass added. The pass is replayed with the compiler's own pass
-// on the model the readers leave: change points with code 180 that the pass
-// does not place itself are taken into the source, one round after another,
-// until the pass and the source together give every change point of the
-// file. Where the pass lowered a source code to 180, the change point it
-// would place on the free cell gives the same bytes.
+// on the model the readers leave. Change points with code 180 are the
+// pass's own until the replay disagrees with the file; then, one round after
+// another, the candidate whose move into the source takes the first
+// disagreement furthest along the line goes into the source. Where the pass
+// lowered a source code to 180, a source code of 180 gives the same bytes.
 #pragma once
 
 #include <vector>

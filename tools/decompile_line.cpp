@@ -140,25 +140,38 @@ Section montagna_section(const Compiled& c, std::vector<std::string>& notes) {
     int64_t e = i;
     while (e + 1 < n && g[static_cast<size_t>(e + 1)].montagna == type) ++e;
     if (type != 0) {
+      // A section with markers has one on every fourth cell that is still
+      // empty; a marker off that rhythm, or an empty fourth cell after a
+      // marker, begins a new section.
       int64_t start = i;
       int64_t last_marker = -1;
       bool markers = false;
+      bool empty_fourth = false;  // a fourth cell of this section that holds no marker
       for (int64_t k = i; k <= e; ++k) {
-        if (g[static_cast<size_t>(k)].kind != cell_kind::kMontagnaMarker) continue;
-        if ((k - start) % 4 != 3) {
-          const int64_t next = k - 3;
-          if (next > start && next > last_marker) {
+        const uint8_t kind = g[static_cast<size_t>(k)].kind;
+        const bool fourth = (k - start) % 4 == 3;
+        if (kind == cell_kind::kMontagnaMarker) {
+          if (!fourth || (!markers && empty_fourth)) {
+            const int64_t next = k - 3;
+            if (next <= start || next <= last_marker) {
+              notes.push_back("montagna marker at " + std::to_string(k * kCellMetres) + " m (cell " +
+                              std::to_string(k) + ") does not fall on a fourth cell of a section");
+              continue;
+            }
             add(start, next - 1, type, markers);
             start = next;
-            markers = false;
-          } else {
-            notes.push_back("montagna marker at " + std::to_string(k * kCellMetres) + " m (cell " + std::to_string(k) +
-                            ") does not fall on a fourth cell of a section");
-            continue;
+            empty_fourth = false;
           }
+          markers = true;
+          last_marker = k;
+        } else if (fourth && kind == cell_kind::kNothing) {
+          if (markers) {
+            add(start, last_marker, type, true);
+            start = last_marker + 1;
+            markers = false;
+          }
+          empty_fourth = true;
         }
-        markers = true;
-        last_marker = k;
       }
       add(start, e, type, markers);
     }
