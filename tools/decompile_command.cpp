@@ -93,7 +93,8 @@ int run_decompile(const DecompileOptions& o, std::FILE* out, std::FILE* err) {
   print(out, "wrote " + shown_path(line_path) + " (" + std::to_string(r.line_records) + " records) and " +
                  shown_path(train_path) + " (" + std::to_string(r.train_records) + " records); round trip " +
                  (r.exact ? std::string("exact")
-                          : "not exact: " + std::to_string(unexplained) + " cells or records unexplained") +
+                          : "not exact: " + std::to_string(unexplained) +
+                                (unexplained == 1 ? " cell or record" : " cells or records") + " unexplained") +
                  "\n");
   return r.exact ? kExitClean : kExitCompileError;
 }

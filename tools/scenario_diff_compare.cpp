@@ -111,7 +111,9 @@ std::string object_values(const TrackCell& c) {
     if (!out.empty()) out += ", ";
     out += std::string(fields[i].meaning.empty() ? fields[i].name : fields[i].meaning) + " " + std::to_string(v);
   }
-  return out.empty() ? std::string(cell_kind_name(c.kind)) : std::string(cell_kind_name(c.kind)) + " (" + out + ")";
+  std::string name(cell_kind_name(c.kind));
+  if (name == cell_kind_name(0xFF)) name += " kind " + std::to_string(c.kind);  // a kind the format does not have
+  return out.empty() ? name : name + " (" + out + ")";
 }
 
 void compare_objects(const TrackGrid& a, const TrackGrid& b, size_t n, std::vector<Difference>& out) {

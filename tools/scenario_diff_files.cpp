@@ -17,7 +17,12 @@ bool ends_with(const std::string& s, std::string_view end) {
   return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
-std::string quoted_path(const fs::path& p) { return "\"" + shown_text(p.string(), ShownAs::kCommandLine) + "\""; }
+std::string quoted_path(const fs::path& p) {
+  std::string q(1, '"');
+  q += shown_text(p.string(), ShownAs::kCommandLine);
+  q += '"';
+  return q;
+}
 
 // Route and train from "ROUTE_TRAIN.sim", split at the last "_".
 void names_from(SetPaths& s) {
