@@ -25,12 +25,9 @@ std::string cell_where(int64_t cell, uint8_t kind) {
 }
 
 std::string time_of_day(int64_t seconds) {
-  const bool negative = seconds < 0;
-  const int64_t s = negative ? -seconds : seconds;
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%s%lld:%02lld:%02lld", negative ? "-" : "", static_cast<long long>(s / 3600),
-                static_cast<long long>(s % 3600 / 60), static_cast<long long>(s % 60));
-  return buf;
+  const int64_t s = seconds < 0 ? -seconds : seconds;
+  const auto two = [](int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+  return (seconds < 0 ? "-" : "") + std::to_string(s / 3600) + ":" + two(s % 3600 / 60) + ":" + two(s % 60);
 }
 
 std::string shown(const std::variant<int64_t, std::string>& v) {
