@@ -36,6 +36,8 @@ Converted convert_source(const std::string& path, std::string bytes, InputEncodi
     out.bytes = std::move(bytes);
     return out;
   }
+  // The byte-order mark says how the text is encoded; it is no part of it.
+  if (std::string_view(bytes).starts_with(kUtf8Mark)) bytes.erase(0, kUtf8Mark.size());
   if (auto converted = utf8_to_cp1252(bytes)) {
     out.bytes = std::move(*converted);
     return out;

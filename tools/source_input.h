@@ -26,9 +26,11 @@ struct FileBytes {
 [[nodiscard]] FileBytes read_file_bytes(const std::string& path, const SizeLimit& limit);
 
 // With kUtf8, converts the text to Windows-1252, the code page the simulator
-// reads. Empty, with the diagnostic naming the first line that cannot be
-// converted, when the text is not UTF-8 or holds a character the code page
-// lacks. With kWindows1252 the bytes pass unchanged.
+// reads, after dropping a UTF-8 byte-order mark at its start. Empty, with
+// the diagnostic naming the first line that cannot be converted, when the
+// text is not UTF-8 or holds a character the code page lacks. With
+// kWindows1252 the bytes pass unchanged (a mark among them is the linter's
+// warning).
 struct Converted {
   std::optional<std::string> bytes;
   Diagnostic problem;

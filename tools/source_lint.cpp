@@ -39,18 +39,31 @@ std::optional<size_t> first_match(std::span<const kw::Row> rows, std::string_vie
   return std::nullopt;
 }
 
+// Where a number glued to the keyword after spaces begins in the field
+// ("segnale   1800": the comma after the keyword is missing), if the field
+// ends in one.
+std::optional<size_t> glued_number(std::string_view field) {
+  size_t start = field.size();
+  while (start > 0 && field[start - 1] >= '0' && field[start - 1] <= '9') --start;
+  if (start == field.size()) return std::nullopt;
+  if (start > 0 && field[start - 1] == '+') --start;
+  if (start == 0 || field[start - 1] != ' ') return std::nullopt;
+  return start;
+}
+
 class Linter {
  public:
   Linter(const std::string& file, std::string_view bytes) : file_(file), reader_(bytes) {}
 
   std::vector<Diagnostic> take() { return std::move(out_); }
 
-  void warn(int line, int column, std::string message, std::string remedy = {}) {
+  void warn(int line, int column, std::string message, std::string remedy = {}, int length = 0) {
     Diagnostic d;
     d.severity = Severity::kWarning;
     d.file = file_;
     d.line = line;
     d.column = column;
+    d.length = length;
     d.message = std::move(message);
     d.remedy = std::move(remedy);
     out_.push_back(std::move(d));
@@ -72,13 +85,21 @@ class Linter {
   std::optional<Field> candidate(const ScanRules& rules) { return next_candidate(reader_, rules); }
 
   // Reads the value fields of one record, warning about a space before a
-  // comma. False when the text ends inside the record.
-  bool record(std::span<const formats::FieldFormat> fields) {
+  // comma and a comma missing after the keyword. False when the text ends
+  // inside the record.
+  bool record(const Field& keyword, const formats::RecordFormat& format) {
     std::optional<Field> previous;
-    for (const formats::FieldFormat& field : fields) {
+    size_t on_keyword_line = 0;  // value fields on the keyword's own line
+    bool later_line = false, not_a_number = false;
+    for (const formats::FieldFormat& field : format.fields) {
       const bool text = field.type == formats::FieldType::kText;
       auto f = text ? reader_.text() : reader_.number();
       if (!f) return false;
+      if (f->line == keyword.line)
+        ++on_keyword_line;
+      else
+        later_line = true;
+      if (!text && !parse_number(f->text)) not_a_number = true;
       if (previous && previous->delimiter == Delimiter::kSpace && f->text.empty() &&
           f->delimiter == Delimiter::kComma) {
         const int after = previous->column == 0 ? 0 : reported_number(previous->column + previous->text.size());
@@ -88,7 +109,28 @@ class Linter {
       }
       previous = text ? std::nullopt : std::move(f);
     }
+    missing_comma(keyword, format, not_a_number || (later_line && on_keyword_line + 1 == format.fields.size()));
     return true;
+  }
+
+  // A number glued to the keyword is taken for part of it: the record's
+  // values then start one field late, which shows as a field that is no
+  // number or a record reaching one field into the next line.
+  void missing_comma(const Field& keyword, const formats::RecordFormat& format, bool misaligned) {
+    if (!misaligned) return;
+    const std::optional<size_t> at = glued_number(keyword.text);
+    if (!at) return;
+    std::string_view word(keyword.text);
+    word = word.substr(0, *at);
+    while (!word.empty() && word.back() == ' ') word.remove_suffix(1);
+    if (!kw::matches(format.keyword, word)) return;
+    const std::string number = keyword.text.substr(*at);
+    const int column = keyword.column == 0 ? 0 : reported_number(uint64_t(keyword.column) + *at);
+    warn(keyword.line, column,
+         "a comma is missing after the keyword \"" + std::string(word) + "\": " + number +
+             " is read as part of the keyword, so every value of the record moves up by one field",
+         "write a comma after the keyword: \"" + std::string(word) + ", " + number + "\"",
+         static_cast<int>(number.size()));
   }
 
   // Reads every record the field opens. True when it opened one.
@@ -101,7 +143,7 @@ class Linter {
         warn(f.line, f.column, "the record \"" + f.text + "\" after \"[fine]\" is still read",
              "move it above \"[fine]\", or delete it");
       any = true;
-      ended = !record(r.fields);
+      ended = !record(f, r);
       return !ended;
     });
     return any;
@@ -157,13 +199,15 @@ class Linter {
 // What the bytes of a source look like they were saved as, when that is not
 // the Windows-1252 the simulator reads. The one place where the tool guesses
 // an encoding.
-enum class Guess { kWindows1252, kUtf8, kUtf16LittleEndian, kUtf16BigEndian };
+enum class Guess { kWindows1252, kUtf8, kUtf8Mark, kUtf16LittleEndian, kUtf16BigEndian };
 
 // UTF-16: a byte-order mark (FF FE little-endian, FE FF big-endian), or,
 // without one, a NUL in at least three of every four odd bytes (little-endian)
 // or even bytes (big-endian) and in none of the others: the Latin letters of
 // UTF-16. A Windows-1252 text holds no such run of NULs.
+// A UTF-8 byte-order mark (EF BB BF) names UTF-8 outright.
 Guess guess_encoding(std::string_view bytes, bool utf8) {
+  if (utf8 && bytes.starts_with(kUtf8Mark)) return Guess::kUtf8Mark;
   if (bytes.size() >= 2) {
     const auto b0 = static_cast<unsigned char>(bytes[0]), b1 = static_cast<unsigned char>(bytes[1]);
     if (b0 == 0xFF && b1 == 0xFE) return Guess::kUtf16LittleEndian;
@@ -193,7 +237,14 @@ void check_encoding(const std::string& file, std::string_view bytes, bool utf8, 
   d.file = file;
   d.line = 1;
   d.column = 1;
-  if (guess == Guess::kUtf8) {
+  if (guess == Guess::kUtf8Mark) {
+    d.message =
+        "the file starts with a UTF-8 byte-order mark, so it is UTF-8 encoded; the simulator reads Windows-1252, "
+        "where the mark is three letters before the first field and accented texts would arrive garbled";
+    d.remedy =
+        "pass --input-encoding utf-8 to convert it while compiling (the mark is dropped), or save the file as "
+        "Windows-1252 without a mark";
+  } else if (guess == Guess::kUtf8) {
     uint64_t line = 1, column = 1;
     for (unsigned char c : bytes) {
       if (c >= 0x80) break;

@@ -3,12 +3,15 @@
 // reader and keyword tables, walking the records as the readers do, and
 // never changes what the compiler reads: warnings change no output byte.
 //   - a space before a comma inside a record (it makes an empty field);
+//   - a comma missing after a keyword ("segnale   1800, ..."), at the number
+//     taken for part of the keyword;
 //   - a field that matches no keyword but is close to one ("did you mean");
 //   - a case-sensitive general keyword written with other capitals;
 //   - a record on the wrong side of the general section, or before it;
 //   - records after "[fine]" (they are still read);
 //   - a section header the format does not know;
-//   - a file that looks UTF-8 or UTF-16 encoded.
+//   - a file that looks UTF-8 or UTF-16 encoded, or starts with a UTF-8
+//     byte-order mark.
 #pragma once
 
 #include <string>
@@ -18,6 +21,10 @@
 #include "tools/diagnostics.h"
 
 namespace scenario::tool {
+
+// The UTF-8 byte-order mark. Read as Windows-1252 it is three letters
+// before the first field (a warning); converting from UTF-8 drops it.
+inline constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 struct LintOptions {
   bool with_profile = true;    // curve keywords are records only with the plan

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "app/run_sequence.h"
+#include "scenario/cp1252.h"
 #include "scenario/dati.h"
 #include "tests/tools/sample_scenario.h"
 #include "tests/tools/tool_run.h"
+#include "tools/source_input.h"
 
 namespace scenario::tool {
 namespace {
@@ -81,6 +83,13 @@ TEST(SourceLint, LineSourceSlips) {
        crlf({"[generale]", "lunghezza percorso, 10000", "[cartelli]", "cartello_indicatore, 100, Km \xC2\xB0",
              "[fine]"}),
        4, 30, "looks UTF-8"},
+      {"comma missing after a line keyword",
+       crlf({"[generale]", "lunghezza percorso, 10000", "[pendenze]", "pendenza 100, 3", "pendenza, 200, 4", "[fine]"}),
+       4, 10, "a comma is missing after the keyword \"pendenza\": 100 is read as part of the keyword"},
+      {"a digit that belongs to the keyword",
+       crlf({"[generale]", "lunghezza percorso, 220000", "ripetizione segnali 9, 11000, 220000", "[curve]",
+             "curvad 3, 4500, 250", "[fine]"}),
+       0, 0, ""},
       {"Windows-1252 is not UTF-8",
        crlf({"[generale]", "lunghezza percorso, 10000", "[cartelli]", "cartello_indicatore, 100, Km \xB0", "[fine]"}),
        0, 0, ""},
@@ -112,6 +121,16 @@ TEST(SourceLint, TrainSourceSlips) {
       {"line record in the train source", crlf({"[generale]", "pendenza, 100, 3", "[fine]"}), 2, 1,
        "in the train source it is not read"},
       {"record after [fine]", crlf({"[generale]", "[fine]", "sabbia, 300", "[fine]"}), 3, 1, "after \"[fine]\""},
+      {"comma missing after the keyword",
+       crlf({"[generale]", "[segnali]", "segnale   1800, 2, 3, 1,  1, 0,    0,  0,0,0, 0",
+             "segnale,    2800,   2, 4, 1,  1, 0,    2,  2,1,1, 115", "[fine]"}),
+       3, 11, "a comma is missing after the keyword \"segnale\": 1800 is read as part of the keyword"},
+      {"comma missing after the keyword of a record with a text",
+       crlf({"[generale]", "stazione 4200,  2,  200,  1, 0, 0,  1,1,0,  2,1,1,    1,  12,13, 0, Corvale Borgo",
+             "[fine]"}),
+       2, 10, "a comma is missing after the keyword \"stazione\""},
+      {"a number after the keyword's comma", crlf({"[generale]", "sabbia, 300", "numero vetture 16, 300", "[fine]"}), 0,
+       0, ""},
   };
   for (const auto& c : cases) expect_case(c, lint_train_source("t-.txt", c.text, LintOptions{}));
 }
@@ -184,6 +203,45 @@ TEST(SourceLint, CompileAndPlotShowTheUtf16Warning) {
     EXPECT_NE(warning, std::string::npos) << args[0] << ": " << r.err;
     EXPECT_LT(warning, r.err.find("[generale]")) << args[0] << ": " << r.err;
   }
+  std::filesystem::remove_all(dir);
+}
+
+// A UTF-8 byte-order mark has one handling: read as Windows-1252 it is a
+// warning that names the option which drops it; with --input-encoding utf-8
+// it is dropped before the conversion and nothing is said.
+TEST(SourceLint, AUtf8ByteOrderMarkIsNamedOrDroppedAndNothingElse) {
+  const std::string text = std::string(kUtf8Mark) + crlf({"[generale]", "lunghezza percorso, 10000", "[cartelli]",
+                                                          "cartello_indicatore, 100, Citt\xC3\xA0", "[fine]"});
+  const auto as_read = lint_line_source("l.txt", text, LintOptions{});
+  ASSERT_EQ(as_read.size(), 1u);
+  EXPECT_EQ(as_read[0].line, 1);
+  EXPECT_EQ(as_read[0].column, 1);
+  EXPECT_NE(as_read[0].message.find("starts with a UTF-8 byte-order mark"), std::string::npos) << as_read[0].message;
+  EXPECT_NE(as_read[0].remedy.find("--input-encoding utf-8"), std::string::npos);
+
+  const Converted converted = convert_source("l.txt", text, InputEncoding::kUtf8);
+  ASSERT_TRUE(converted.bytes) << format_diagnostic(converted.problem);
+  EXPECT_EQ(*converted.bytes, crlf({"[generale]", "lunghezza percorso, 10000", "[cartelli]",
+                                    "cartello_indicatore, 100, Citt\xE0", "[fine]"}));
+  EXPECT_TRUE(lint_line_source("l.txt", *converted.bytes, LintOptions{true, false}).empty());
+}
+
+// Both paths compile a marked UTF-8 source, and only the Windows-1252 one
+// warns.
+TEST(SourceLint, CompileTakesAMarkedSourceOnBothPaths) {
+  const auto dir = scenario::testing::scratch_dir("bom");
+  // As an editor saves it: UTF-8 with a mark.
+  scenario::testing::write_bytes(dir / "R_linea.txt",
+                                 std::string(kUtf8Mark) + cp1252_to_utf8(dati_linea(kRouteName).bytes));
+  scenario::testing::write_bytes(dir / "R_1-.txt", dati_treno(kRouteName, kTrainNumber).bytes);
+  const auto plain = scenario::testing::run_tool({"compile", "R_linea.txt", "R_1-.txt", "--out", "a"}, dir);
+  EXPECT_EQ(plain.status, 0) << plain.err;
+  EXPECT_NE(plain.err.find("R_linea.txt:1:1: warning: the file starts with a UTF-8 byte-order mark"), std::string::npos)
+      << plain.err;
+  const auto utf8 = scenario::testing::run_tool(
+      {"compile", "R_linea.txt", "R_1-.txt", "--out", "b", "--input-encoding", "utf-8"}, dir);
+  EXPECT_EQ(utf8.status, 0) << utf8.err;
+  EXPECT_EQ(utf8.err.find("warning"), std::string::npos) << utf8.err;
   std::filesystem::remove_all(dir);
 }
 
