@@ -40,10 +40,10 @@ TEST(SourceFormats, TheFormatPageDescribesEveryRecordAsTheTableDoes) {
     EXPECT_EQ(rows[0], (std::vector<std::string>{"field", "type", "unit", "meaning", "expected"}));
     for (size_t i = 0; i < r->fields.size(); ++i) {
       const FieldFormat& f = r->fields[i];
+      ASSERT_GE(rows[i + 1].size(), 5u);
       EXPECT_EQ(rows[i + 1][0], f.name) << "field " << i + 1;
       EXPECT_EQ(rows[i + 1][1], formats::type_name(f.type)) << f.name;
       EXPECT_EQ(rows[i + 1][2], f.unit.empty() ? "–" : std::string(f.unit)) << f.name;
-      ASSERT_GE(rows[i + 1].size(), 5u);
       EXPECT_EQ(rows[i + 1][4], formats::expects(f)) << f.name;
     }
   }
