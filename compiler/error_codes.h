@@ -79,6 +79,125 @@
   X(kSlowdownEndOutside, 206, true, "a slowdown's end lies outside the track grid",                                    \
     "give the slowdown a positive length that ends inside the route length plus 7000 m")
 
+// For every code of the list above, in the same order, what causes it in
+// an author's words and a minimal example: the source text that records
+// exactly this code, its lines separated by "\n". The example is built with
+// example_line, example_train (the other source is the companion of
+// compiler/error_table.h: a bare train source, or the line source of a
+// 10000 m route), example_both, or example_no_line_source; repeat_line asks
+// for one of its lines many times, each further along the line.
+// X(constant, cause, example)
+#define SCENARIO_ERROR_EXAMPLES(X)                                                                                     \
+  X(kRouteTooLong, "the \"lunghezza percorso\" record gives more metres than the simulator's longest route",           \
+    example_line("[generale]\nlunghezza percorso, 1000001\n[fine]"))                                                   \
+  X(kKilometreNotMultiple,                                                                                             \
+    "a \"progressiva chilometrica\" record gives a position or a kilometre reading that does not fall on a 50 m "      \
+    "mark; the check is made once the train source has been read",                                                     \
+    example_line("[generale]\nlunghezza percorso, 10000\nprogressiva chilometrica uno, 1020, 0, 0\n[fine]"))           \
+  X(kRepetitionStart, "the stretch of repeated cab-signal codes starts between two 50 m marks",                        \
+    example_line("[generale]\nlunghezza percorso, 10000\nripetizione segnali 9 codici, 1020, 5000\n[fine]"))           \
+  X(kRepetitionEnd, "the stretch of repeated cab-signal codes ends between two 50 m marks",                            \
+    example_line("[generale]\nlunghezza percorso, 10000\nripetizione segnali 9 codici, 1000, 5020\n[fine]"))           \
+  X(kRepetitionCodes, "the \"ripetizione segnali\" keyword holds neither the digit 4 nor the digit 9",                 \
+    example_line("[generale]\nlunghezza percorso, 10000\nripetizione segnali 7 codici, 1000, 5000\n[fine]"))           \
+  X(kSignBoardOccupied,                                                                                                \
+    "a \"cartello_indicatore\" falls on the 50 m cell of a board placed before it; each cell holds one object",        \
+    example_line("[generale]\nlunghezza percorso, 10000\n[cartelli]\ncartello_indicatore, 2000, (P.1)\n"               \
+                 "cartello_indicatore, 2000, (P.2)\n[fine]"))                                                          \
+  X(kCodeReductionOccupied,                                                                                            \
+    "an \"abbattimento\" falls on a cell that a signal, a board, a slowdown or another code point already holds",      \
+    example_train("[generale]\n[codici]\nabbattimento, 3000, 270\nabbattimento, 3000, 0\n[fine]"))                     \
+  X(kStationPosition, "a \"stazione\" stands between two 50 m marks",                                                  \
+    example_train("[generale]\n[stazioni]\nstazione, 4220, 2, 200, 1,0,0, 1,1,0, 2,1,1, 1, 12,13,0, Borgo\n[fine]"))   \
+  X(kStationLength, "a station's zone length is not a whole number of 100 m",                                          \
+    example_train("[generale]\n[stazioni]\nstazione, 4200, 2, 250, 1,0,0, 1,1,0, 2,1,1, 1, 12,13,0, Borgo\n[fine]"))   \
+  X(kTooManyStations,                                                                                                  \
+    "every station and every sign board takes one of the scenario records 1 to 80, boards from 80 down and "           \
+    "stations from 1 up; a station found no record left",                                                              \
+    example_both("[generale]\nlunghezza percorso, 10000\n[cartelli]\ncartello_indicatore, 1000, (P.1)\n[fine]",        \
+                 "[generale]\n[stazioni]\nstazione, 9500, 30, 100, 1,0,0, 1,1,0, 2,1,1, 1, 12,13,0, Borgo\n[fine]")    \
+        .repeat_line(kLineExample, 3, 80, 100))                                                                        \
+  X(kNoCellBeforeSignal,                                                                                               \
+    "a signal stands within 1000 m before a slowdown warning board and both cells just before it hold other "          \
+    "objects, so the code placement finds no cell for the change point the signal needs",                              \
+    example_train("[generale]\n[rallentamenti]\nrallentamento, 5000, 60, 500, 0, 0, 0\n[segnali]\n"                    \
+                  "segnale, 3500, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\nsegnale, 3550, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\n"         \
+                  "segnale, 3600, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\n[fine]"))                                              \
+  X(kBandFull,                                                                                                         \
+    "the code placement needs a change point in each of three bands of three cells before a slowdown start, and "      \
+    "every cell of one band holds an object",                                                                          \
+    example_train("[generale]\n[rallentamenti]\nrallentamento, 5000, 60, 500, 0, 0, 0\n[segnali]\n"                    \
+                  "segnale, 4650, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\nsegnale, 4700, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\n"         \
+                  "segnale, 4750, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\n[fine]"))                                              \
+  X(kWalkFull,                                                                                                         \
+    "along a slowdown below 110 km/h the code placement puts a change point every 400 m, and one after its end "       \
+    "before the next signal; the cell due and both its neighbours hold objects",                                       \
+    example_train("[generale]\n[rallentamenti]\nrallentamento, 5000, 60, 1000, 0, 0, 0\n[segnali]\n"                   \
+                  "segnale, 5350, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\nsegnale, 5400, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\n"         \
+                  "segnale, 5450, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\n[fine]"))                                              \
+  X(kBeyondGrid,                                                                                                       \
+    "the track grid reaches 7000 m past the route length and an object needs 100 m of it (a station 800 m); the "      \
+    "record stands further on, and the reading of its source ends there",                                              \
+    example_train("[generale]\n[segnali]\nsegnale, 17000, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\n[fine]"))                      \
+  X(kSignalOccupied, "a \"segnale\" falls on the 50 m cell of an object placed before it",                             \
+    example_train("[generale]\n[segnali]\nsegnale, 2800, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\n"                               \
+                  "segnale, 2800, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\n[fine]"))                                              \
+  X(kWarningBoardOccupied,                                                                                             \
+    "a slowdown starting after 1500 m puts its warning board 1200 m before its start, on a cell that holds an "        \
+    "object",                                                                                                          \
+    example_train("[generale]\n[segnali]\nsegnale, 3800, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\n[rallentamenti]\n"              \
+                  "rallentamento, 5000, 60, 500, 0, 0, 0\n[fine]"))                                                    \
+  X(kSlowdownStartOccupied, "a \"rallentamento\" starts on the cell of an object placed before it",                    \
+    example_train("[generale]\n[segnali]\nsegnale, 5000, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\n[rallentamenti]\n"              \
+                  "rallentamento, 5000, 60, 500, 0, 0, 0\n[fine]"))                                                    \
+  X(kSlowdownEndOccupied, "a slowdown's start plus its length falls on the cell of an object placed before it",        \
+    example_train("[generale]\n[segnali]\nsegnale, 5500, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\n[rallentamenti]\n"              \
+                  "rallentamento, 5000, 60, 500, 0, 0, 0\n[fine]"))                                                    \
+  X(kWarningMarkersOccupied,                                                                                           \
+    "a slowdown whose marker flag (f_ta) is 1 puts markers on the four cells before its warning board, and one of "    \
+    "them holds an object",                                                                                            \
+    example_train("[generale]\n[segnali]\nsegnale, 3750, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\n[rallentamenti]\n"              \
+                  "rallentamento, 5000, 60, 500, 0, 1, 0\n[fine]"))                                                    \
+  X(kSpeedBoardsOccupied, "an \"indicatori_vmax\" record falls on the 50 m cell of an object placed before it",        \
+    example_line("[generale]\nlunghezza percorso, 10000\n[cartelli]\n"                                                 \
+                 "indicatori_vmax, 2000, 140, 160, 160, 2, 140, 160, 160, 2\n"                                         \
+                 "indicatori_vmax, 2000, 100, 100, 100, 1, 100, 100, 100, 1\n[fine]"))                                 \
+  X(kStationsTooClose,                                                                                                 \
+    "each station's zone must begin at least 350 m after the zone of the station before it in the file ends",          \
+    example_train("[generale]\n[stazioni]\nstazione, 4000, 2, 200, 1,0,0, 1,1,0, 2,1,1, 1, 12,13,0, Borgo\n"           \
+                  "stazione, 4400, 2, 200, 1,0,0, 1,1,0, 2,1,1, 1, 12,30,0, Piano\n[fine]"))                           \
+  X(kStationAtStart, "a station where the train stops (kind below 25) has its zone end within the first 100 m",        \
+    example_train("[generale]\n[stazioni]\nstazione, 0, 2, 200, 1,0,0, 1,1,0, 2,1,1, 1, 12,13,0, Borgo\n[fine]"))      \
+  X(kRuntimeFailure,                                                                                                   \
+    "a numeric field holds something other than an optional sign and digits, a value outside its field's type, or "    \
+    "the source ends before the last field of a record",                                                               \
+    example_line("[generale]\nlunghezza percorso, 10000\n[pendenze]\npendenza, 1200, 1.5\n[fine]"))                    \
+  X(kNoLineSource, "the compiler found no line source file to read", example_no_line_source())                         \
+  X(kNoGeneralSection, "the compiler skips everything up to the \"[generale]\" header, and the line source has none",  \
+    example_line("lunghezza percorso, 10000\n[fine]"))                                                                 \
+  X(kBadCurve,                                                                                                         \
+    "a curve keyword ends in something other than d or s and a digit 1 to 6, or curves push the plan of the line "     \
+    "past its millionth metre",                                                                                        \
+    example_line("[generale]\nlunghezza percorso, 10000\n[curve]\ncurvad7, 1000, 200\n[fine]"))                        \
+  X(kNoRouteLength, "the general section of the line source ends without a \"lunghezza percorso\" record",             \
+    example_line("[generale]\nsfondo uno, 129300\n[pendenze]\n[fine]"))                                                \
+  X(kRouteNotPositive, "the \"lunghezza percorso\" record gives 0 or a negative length",                               \
+    example_line("[generale]\nlunghezza percorso, 0\n[fine]"))                                                         \
+  X(kTooManyMontagne, "the line source holds an 81st \"montagna\" record",                                             \
+    example_line("[generale]\nlunghezza percorso, 10000\n[montagne]\nmontagna, 1000, 1050, 2\n[fine]")                 \
+        .repeat_line(kLineExample, 3, 81, 100))                                                                        \
+  X(kTooManySignBoards, "the line source holds an 81st \"cartello_indicatore\" record",                                \
+    example_line("[generale]\nlunghezza percorso, 10000\n[cartelli]\ncartello_indicatore, 1000, (P.1)\n[fine]")        \
+        .repeat_line(kLineExample, 3, 81, 100))                                                                        \
+  X(kNegativePosition, "a record gives a position before the start of the line",                                       \
+    example_train("[generale]\n[segnali]\nsegnale, -50, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\n[fine]"))                        \
+  X(kStationBeyondGrid,                                                                                                \
+    "a station stands within the track grid but its stop point, at the end of its zone, lies past the grid's last "    \
+    "cell",                                                                                                            \
+    example_train("[generale]\n[stazioni]\nstazione, 16200, 2, 2000, 1,0,0, 1,1,0, 2,1,1, 1, 12,13,0, Borgo\n[fine]")) \
+  X(kSlowdownEndOutside, "a slowdown's length is negative, or takes its end past the end of the track grid",           \
+    example_train("[generale]\n[rallentamenti]\nrallentamento, 5000, 60, -6000, 0, 0, 0\n[fine]"))
+
 namespace scenario::error {
 
 #define SCENARIO_ERROR_CONSTANT(name, code, sets_position, meaning, remedy) inline constexpr int32_t name = code;

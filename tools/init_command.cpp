@@ -7,6 +7,7 @@
 #include "app/file_replace.h"
 #include "app/run_sequence.h"
 #include "scenario/dati.h"
+#include "tools/blank_scenario.h"
 #include "tools/exit_status.h"
 
 namespace scenario::tool {
@@ -15,9 +16,24 @@ namespace {
 
 void print(std::FILE* f, const std::string& text) { std::fwrite(text.data(), 1, text.size(), f); }
 
+std::vector<TextFile> texts_of(InitContent content) {
+  if (content == InitContent::kBlank) {
+    auto blank = blank_scenario_files();
+    return {blank.begin(), blank.end()};
+  }
+  // In the order the one-shot run writes them.
+  return {
+      dati_linea(kRouteName),
+      dati_treno(kRouteName, kTrainNumber),
+      dati_note(kRouteName, kTrainNumber),
+      dati_rallentamenti(kRouteName, kTrainNumber),
+      dati_scheda(kRouteName, kTrainNumber),
+  };
+}
+
 }  // namespace
 
-int run_init(const std::string& dir, bool force, std::FILE* out, std::FILE* err) {
+int run_init(const std::string& dir, bool force, std::FILE* out, std::FILE* err, InitContent content) {
   namespace fs = std::filesystem;
   const fs::path root(dir);
   std::error_code created, ec;
@@ -34,14 +50,7 @@ int run_init(const std::string& dir, bool force, std::FILE* out, std::FILE* err)
     return kExitIoError;
   }
 
-  // In the order the one-shot run writes them.
-  const TextFile texts[] = {
-      dati_linea(kRouteName),
-      dati_treno(kRouteName, kTrainNumber),
-      dati_note(kRouteName, kTrainNumber),
-      dati_rallentamenti(kRouteName, kTrainNumber),
-      dati_scheda(kRouteName, kTrainNumber),
-  };
+  const std::vector<TextFile> texts = texts_of(content);
 
   std::vector<std::string> differing;
   for (const TextFile& t : texts) {

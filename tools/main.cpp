@@ -15,7 +15,9 @@
 #include "tools/diagnostics.h"
 #include "tools/dump_command.h"
 #include "tools/exit_status.h"
+#include "tools/explain_command.h"
 #include "tools/init_command.h"
+#include "tools/keyword_suggestion.h"
 #include "tools/plot_command.h"
 #include "tools/decompile_command.h"
 #include "tools/scenario_diff_command.h"
@@ -43,6 +45,29 @@ std::string shown_lines(const std::string& text) {
     start = end + 1;
   }
   return out;
+}
+
+}  // namespace
+
+namespace {
+
+// "did you mean compile?" for a first argument that names no command but
+// lies within two edits of one; empty otherwise.
+std::string command_hint(const CLI::App& app, int argc, char** argv) {
+  if (argc < 2 || argv[1][0] == '-') return {};
+  const std::string word = argv[1];
+  std::string best;
+  size_t best_distance = 3;
+  for (const CLI::App* sub : app.get_subcommands({})) {
+    if (sub->get_name() == word) return {};
+    const size_t d = scenario::tool::edit_distance(word, sub->get_name());
+    if (d < best_distance) {
+      best_distance = d;
+      best = sub->get_name();
+    }
+  }
+  if (best.empty()) return {};
+  return "scenario: \"" + shown_text(word, ShownAs::kCommandLine) + "\" is no command; did you mean " + best + "?\n";
 }
 
 }  // namespace
@@ -89,6 +114,9 @@ int main(int argc, char** argv) {
   auto* i = app.add_subcommand("init", "Write the built-in scenario's sources and documents, as a starting point");
   i->add_option("DIR", init_dir, "Directory to write into (created when missing)")->required()->type_name("DIR");
   i->add_flag("--force", init_force, "Replace files that exist with other content");
+  bool init_blank = false;
+  i->add_flag("--blank", init_blank,
+              "Write the short blank scenario instead: Nuova_linea.txt, Nuova_1-.txt and the guide Nuova_guida.txt");
   i->footer(
       "Writes Corvale_Mirbosco_linea.txt, Corvale_Mirbosco_731-.txt and the three driver documents, byte for "
       "byte as the one-shot run writes them. Does not compile. Exit 0 done, 73 a file exists with other "
@@ -142,6 +170,17 @@ int main(int argc, char** argv) {
   df->add_flag("--json", diff_json, "Print one JSON object");
   df->footer("Exit 0 identical, 1 they differ, 64 usage, 65 malformed file, 74 cannot read.");
 
+  std::vector<std::string> explain_words;
+  bool explain_json = false;
+  auto* x = app.add_subcommand("explain", "Explain an error code, or a record keyword and its fields");
+  x->add_option("CODE_OR_KEYWORD", explain_words, "An error code (16) or a keyword field (segnale, lunghezza percorso)")
+      ->type_name("WORDS");
+  x->add_flag("--json", explain_json, "Print one JSON object");
+  x->footer(
+      "For a code: its meaning, cause, remedy and sources that record it. For a keyword, matched as the compiler "
+      "matches it: the record's fields in order with unit, meaning and range, and an example row. With nothing "
+      "given, lists every code and keyword. Exit 0, 64 unknown code or keyword.");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -151,6 +190,7 @@ int main(int argc, char** argv) {
     std::ostringstream message;
     app.exit(e, std::cout, message);
     std::fputs(shown_lines(message.str()).c_str(), stderr);
+    std::fputs(command_hint(app, argc, argv).c_str(), stderr);
     return kExitUsage;
   }
 
@@ -160,7 +200,9 @@ int main(int argc, char** argv) {
     compile.encoding = encoding_named(compile_encoding);
     return run_compile(compile, stdout, stderr);
   }
-  if (i->parsed()) return run_init(init_dir, init_force, stdout, stderr);
+  if (i->parsed())
+    return run_init(init_dir, init_force, stdout, stderr, init_blank ? InitContent::kBlank : InitContent::kBuiltIn);
+  if (x->parsed()) return run_explain(explain_words, explain_json, stdout, stderr);
   if (dc->parsed()) {
     if (dc_route->count()) decompile.route = decompile_route;
     if (dc_train->count()) decompile.train = decompile_train;

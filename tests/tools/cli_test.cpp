@@ -79,11 +79,56 @@ TEST(ToolCli, UsageErrorsShowArgumentsWithoutTheirControlBytes) {
 #endif
 }
 
+// A first argument a slip away from a command names the command; one far
+// from every command names none.
+TEST(ToolCli, ACommandMisspeltIsNamed) {
+  const fs::path dir = scratch_dir("misspelt");
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"complie", "a_linea.txt", "a_1-.txt"}, "did you mean compile?"},
+      {{"dupm", "a.sim"}, "did you mean dump?"},
+      {{"explian", "16"}, "did you mean explain?"},
+      {{"Init", "work"}, "did you mean init?"},
+  };
+  for (const auto& [args, says] : cases) {
+    const ToolRun r = run_tool(args, dir);
+    EXPECT_EQ(r.status, 64) << args[0];
+    EXPECT_NE(r.err.find("\"" + args[0] + "\" is no command; " + says), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty());
+  }
+  const ToolRun far = run_tool({"frobnicate"}, dir);
+  EXPECT_EQ(far.status, 64);
+  EXPECT_EQ(far.err.find("did you mean"), std::string::npos) << far.err;
+  const ToolRun option = run_tool({"--complie"}, dir);
+  EXPECT_EQ(option.status, 64);
+  EXPECT_EQ(option.err.find("did you mean"), std::string::npos) << option.err;
+  fs::remove_all(dir);
+}
+
+TEST(ToolCli, ExplainExitsZeroForWhatItKnowsAnd64ForWhatItDoesNot) {
+  const fs::path dir = scratch_dir("explain");
+  const ToolRun code = run_tool({"explain", "16"}, dir);
+  EXPECT_EQ(code.status, 0) << code.err;
+  EXPECT_NE(code.out.find("error 16: the cell of a signal is already occupied"), std::string::npos) << code.out;
+  const ToolRun keyword = run_tool({"explain", "lunghezza", "percorso", "--json"}, dir);
+  EXPECT_EQ(keyword.status, 0) << keyword.err;
+  EXPECT_NE(keyword.out.find("\"keyword\":\"lunghezza percorso\""), std::string::npos) << keyword.out;
+  const ToolRun unknown = run_tool({"explain", "pendenze"}, dir);
+  EXPECT_EQ(unknown.status, 64);
+  EXPECT_NE(unknown.err.find("did you mean pendenza?"), std::string::npos) << unknown.err;
+  EXPECT_TRUE(unknown.out.empty());
+  fs::remove_all(dir);
+}
+
 TEST(ToolCli, HelpForTheToolAndEachCommandAndVersion) {
   const fs::path dir = scratch_dir("help");
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-      {{"--help"}, "Usage: scenario"}, {{"compile", "--help"}, "LINE_SOURCE"}, {{"init", "--help"}, "DIR"},
-      {{"dump", "--help"}, "FILE"},    {{"plot", "--help"}, "--out"},          {{"--version"}, "scenario 1.0.0"},
+      {{"--help"}, "Usage: scenario"},
+      {{"compile", "--help"}, "LINE_SOURCE"},
+      {{"init", "--help"}, "DIR"},
+      {{"dump", "--help"}, "FILE"},
+      {{"plot", "--help"}, "--out"},
+      {{"--version"}, "scenario 1.0.0"},
+      {{"explain", "--help"}, "CODE_OR_KEYWORD"},
   };
   for (const auto& [args, says] : cases) {
     const ToolRun r = run_tool(args, dir);

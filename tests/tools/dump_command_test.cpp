@@ -268,6 +268,41 @@ TEST_F(DumpTest, MalformedFilesExit65AndMismatchesExit1) {
   EXPECT_NE(r.out.find("\"ok\":false"), std::string::npos);
 }
 
+// A file whose size no file of its kind can have is refused (65), not
+// decoded as that kind: a source text named .dat whose size happens to be a
+// whole number of cells, a scenario file cut to less than its 87 records, a
+// line profile of fewer points than the shortest route's plan. The files
+// of the sample scenario, whole, still decode.
+TEST_F(DumpTest, SizesNoFileOfItsKindCanHaveExit65) {
+  std::string text;
+  while (text.size() < 1500) text += "[generale]\r\nlunghezza percorso, 10000\r\n";
+  text.resize(1500);  // 100 cells' worth of bytes
+  scenario::testing::write_bytes(dir / "Sample_linea_source.dat", text);
+  scenario::testing::write_bytes(dir / "short.sim",
+                                 scenario::testing::slurp(dir / names.scenario_file).substr(0, 2000));
+  scenario::testing::write_bytes(dir / "tiny_linea.dat", std::string(4, '\0'));  // two empty elements
+  scenario::testing::write_bytes(dir / "tiny.dat", std::string(140 * 15, '\0'));
+  const std::pair<std::string, const char*> malformed[] = {
+      {"Sample_linea_source.dat",
+       "not a valid track file: its 1500 bytes hold 100 cells; the track of the "
+       "shortest route has 141"},
+      {"short.sim", "not a valid scenario file: its size, 2000 bytes, is less than the 2958 bytes of 87 records"},
+      {"tiny_linea.dat", "not a valid line profile file: its size, 4 bytes, is less than the 28008 bytes"},
+      {"tiny.dat", "hold 140 cells"},
+  };
+  for (const auto& [file, says] : malformed) {
+    const auto r = run_tool({"dump", file}, dir);
+    EXPECT_EQ(r.status, 65) << file;
+    EXPECT_NE(r.err.find(says), std::string::npos) << file << ": " << r.err;
+    EXPECT_TRUE(r.out.empty()) << file;
+  }
+  for (const std::string& whole : {names.scenario_file, names.track_file, names.line_profile})
+    EXPECT_EQ(run_tool({"dump", whole}, dir).status, 0) << whole;
+  // The smallest track of all, that of a 1 m route, decodes.
+  scenario::testing::write_bytes(dir / "least.dat", std::string(141 * 15, '\0'));
+  EXPECT_EQ(run_tool({"dump", "least.dat"}, dir).status, 1);  // its marker 5121 is missing, no malformed file
+}
+
 TEST_F(DumpTest, KindToldByStructureWhenTheNameMisleads) {
   fs::copy_file(dir / names.line_profile, dir / "plan.dat");
   const auto r = run_tool({"dump", "plan.dat", "--json"}, dir);

@@ -1,0 +1,226 @@
+// scenario explain and the data it shows: every error code's example,
+// compiled in memory through the real compiler, records exactly that code;
+// every record's example row reads cleanly with the field table; and the
+// command shows codes and records, and refuses what it does not know.
+#include "tools/explain_command.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "app/run_sequence.h"
+#include "compiler/compile_context.h"
+#include "compiler/error_table.h"
+#include "compiler/record_examples.h"
+#include "compiler/source_fields.h"
+#include "compiler/source_formats.h"
+#include "compiler/source_store.h"
+#include "output/memorizza_percorso.h"
+#include "scenario/dati.h"
+#include "tools/diagnostics.h"
+
+namespace scenario::tool {
+namespace {
+
+struct Captured {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+std::string read_all(std::FILE* f) {
+  std::rewind(f);
+  std::string s;
+  char buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+  std::fclose(f);
+  return s;
+}
+
+Captured explain(const std::vector<std::string>& words, bool json = false) {
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  const int status = run_explain(words, json, out, err);
+  return {status, read_all(out), read_all(err)};
+}
+
+std::vector<std::string> codes_recorded(const ErrorExample& example) {
+  const ExampleTexts texts = example_texts(example);
+  MemorySources store;
+  if (texts.line) store.set(SourceKind::kLine, *texts.line);
+  store.set(SourceKind::kTrain, texts.train);
+  RouteModel model;
+  model.route_name = "Esempio";
+  model.train_number = "1";
+  ErrorCollector collector;
+  CompileContext ctx{model, store, &collector};
+  (void)compile_scenario(ctx, 1);
+  std::vector<std::string> codes;
+  for (const auto& e : collector.errors) codes.push_back(std::to_string(e.code));
+  codes.push_back("ErrorCode " + std::to_string(model.ErrorCode));
+  return codes;
+}
+
+TEST(ErrorExamples, EachRecordsExactlyItsCode) {
+  for (const ErrorInfo& e : error_table()) {
+    const std::vector<std::string> expected = {std::to_string(e.code), "ErrorCode " + std::to_string(e.code)};
+    EXPECT_EQ(codes_recorded(e.example), expected) << "the example of error " << e.code;
+  }
+}
+
+TEST(ErrorExamples, TextsAreCrLfWithTheRepeatedLineWrittenOut) {
+  const auto info = error_info(203);
+  ASSERT_TRUE(info);
+  const ExampleTexts texts = example_texts(info->example);
+  ASSERT_TRUE(texts.line);
+  EXPECT_EQ(texts.line->find("\n"), texts.line->find("\r\n") + 1);
+  EXPECT_NE(texts.line->find("cartello_indicatore, 1000, (P.1)\r\ncartello_indicatore, 1100, (P.1)\r\n"),
+            std::string::npos);
+  EXPECT_NE(texts.line->find("cartello_indicatore, 9000, (P.1)\r\n[fine]\r\n"), std::string::npos);
+  EXPECT_EQ(texts.train, "[generale]\r\n[fine]\r\n");
+  EXPECT_FALSE(example_texts(error_info(101)->example).line);
+}
+
+// The lines of a built-in text.
+std::vector<std::string> lines_of(const std::string& bytes) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (start < bytes.size()) {
+    const size_t end = bytes.find("\r\n", start);
+    out.push_back(bytes.substr(start, end - start));
+    start = end + 2;
+  }
+  return out;
+}
+
+TEST(RecordExamples, EachRowReadsCleanlyWithItsFields) {
+  const std::vector<std::string> line_text = lines_of(dati_linea(kRouteName).bytes);
+  const std::vector<std::string> train_text = lines_of(dati_treno(kRouteName, kTrainNumber).bytes);
+  const std::pair<std::span<const formats::RecordFormat>, const std::vector<std::string>*> parts[] = {
+      {formats::general_records(), &line_text},
+      {formats::line_records(), &line_text},
+      {formats::train_records(), &train_text},
+  };
+  for (const auto& [records, built_in] : parts) {
+    for (const formats::RecordFormat& r : records) {
+      const formats::RecordExample& example = formats::record_example(r);
+      const std::string row(example.row);
+      const std::string text = row + "\r\n";
+      SourceFields in(SourceKind::kTrain, text);
+      const Field keyword = in.text();
+      EXPECT_TRUE(keywords::matches(r.keyword, keyword.text)) << row;
+      try {
+        const formats::RecordValues values(in, r);
+        // Only an empty field may follow, as a trailing space leaves one.
+        while (!in.eof()) EXPECT_EQ(in.text().text, "") << row << ": fields are left after the record";
+      } catch (const RuntimeFailure& f) {
+        ADD_FAILURE() << row << ": " << f.message;
+      }
+      if (example.built_in)
+        EXPECT_NE(std::find(built_in->begin(), built_in->end(), row), built_in->end())
+            << row << " is no line of the built-in text";
+    }
+  }
+}
+
+TEST(ExplainCommand, CodesShowMeaningCauseRemedyAndExample) {
+  const Captured r = explain({"16"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const ErrorInfo info = *error_info(16);
+  for (std::string_view part : {std::string_view("error 16: "), info.meaning, info.cause, info.remedy,
+                                std::string_view("train source (ROUTE_TRAIN-.txt):\n    [generale]\n    [segnali]\n"
+                                                 "    segnale, 2800,")})
+    EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out;
+  EXPECT_LT(r.out.find("train source"), r.out.find("line source (ROUTE_linea.txt), any that compiles"));
+
+  // A repeated line shows once, with how often it stands there.
+  const Captured many = explain({"203"});
+  EXPECT_NE(many.out.find("    cartello_indicatore, 1000, (P.1)\n    ... the line above 81 times in all, each 100 m"),
+            std::string::npos)
+      << many.out;
+
+  const Captured js = explain({"206"}, true);
+  EXPECT_EQ(js.status, 0);
+  const auto j = nlohmann::json::parse(js.out);
+  EXPECT_EQ(j["code"], 206);
+  EXPECT_EQ(j["sets_position"], true);
+  EXPECT_EQ(j["example"]["train_source"], example_texts(error_info(206)->example).train);
+  EXPECT_EQ(j["example"]["line_source"], "[generale]\r\nlunghezza percorso, 10000\r\n[fine]\r\n");
+}
+
+TEST(ExplainCommand, EveryRecordShowsItsFieldsInOrderAndItsExample) {
+  for (const auto records : {formats::general_records(), formats::line_records(), formats::train_records()}) {
+    for (const formats::RecordFormat& r : records) {
+      const Captured c = explain({std::string(r.keyword.written)});
+      EXPECT_EQ(c.status, 0) << r.keyword.written << c.err;
+      size_t at = c.out.find(std::string(r.keyword.written) + " (");
+      EXPECT_EQ(at, 0u) << c.out;
+      for (const formats::FieldFormat& f : r.fields) {
+        const size_t next = c.out.find("  " + std::string(f.name) + " ", at);
+        EXPECT_NE(next, std::string::npos) << r.keyword.written << ": " << f.name << "\n" << c.out;
+        at = next == std::string::npos ? at : next;
+      }
+      EXPECT_NE(c.out.find("Example:\n    " + std::string(formats::record_example(r).row) + "\n"), std::string::npos);
+    }
+  }
+}
+
+TEST(ExplainCommand, KeywordsMatchAsTheCompilerMatchesThem) {
+  struct Case {
+    std::vector<std::string> words;
+    std::string shows;  // a record's keyword as written, "" for none
+  };
+  const Case cases[] = {
+      {{"lunghezza", "percorso"}, "lunghezza percorso"},
+      {{"Lunghezza percorso"}, "lunghezza percorso"},  // letter case ignored for this row
+      {{"curvas4"}, "curvad1"},                        // every curve keyword opens the curve record
+      {{"ripetizione segnali 4 codici"}, "ripetizione segnali 9 codici"},
+  };
+  for (const Case& c : cases) {
+    const Captured r = explain(c.words);
+    EXPECT_EQ(r.status, 0) << c.words[0] << r.err;
+    EXPECT_EQ(r.out.rfind(c.shows + " (", 0), 0u) << c.words[0] << "\n" << r.out;
+  }
+  const Captured js = explain({"segnale"}, true);
+  const auto j = nlohmann::json::parse(js.out);
+  ASSERT_EQ(j["records"].size(), 1u);
+  EXPECT_EQ(j["records"][0]["fields"].size(), formats::train_record(keywords::kSignal).fields.size());
+  EXPECT_EQ(j["records"][0]["fields"][0]["expects"],
+            formats::expects(formats::train_record(keywords::kSignal).fields[0]));
+}
+
+TEST(ExplainCommand, UnknownCodesAndKeywordsExit64WithHelp) {
+  struct Case {
+    std::vector<std::string> words;
+    std::string says;
+  };
+  const Case cases[] = {
+      {{"14"}, "there is no error code 14; the codes are 1 to 13, 15 to 22, 24, 25, 101 to 103, 200 to 206"},
+      {{"1250"}, "there is no error code 1250"},
+      {{"99999999999999999999"}, "there is no error code"},
+      {{"segnalle"}, "did you mean segnale?"},
+      {{"sfondo Uno"}, "did you mean sfondo uno?"},  // a case-sensitive keyword
+      {{"treno"}, "is neither an error code nor a field that opens a record (scenario explain lists"},
+  };
+  for (const Case& c : cases) {
+    const Captured r = explain(c.words);
+    EXPECT_EQ(r.status, 64) << c.words[0];
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+}
+
+TEST(ExplainCommand, NothingGivenListsEveryCodeAndKeyword) {
+  const Captured r = explain({});
+  EXPECT_EQ(r.status, 0);
+  for (const ErrorInfo& e : error_table()) EXPECT_NE(r.out.find(std::string(e.meaning)), std::string::npos);
+  for (const auto records : {formats::general_records(), formats::line_records(), formats::train_records()})
+    for (const formats::RecordFormat& rec : records)
+      EXPECT_NE(r.out.find("  " + std::string(rec.keyword.written) + " "), std::string::npos) << rec.keyword.written;
+}
+
+}  // namespace
+}  // namespace scenario::tool
