@@ -5,17 +5,31 @@ namespace scenario {
 void enter_record(CompileContext& ctx, SourceKind file, const Field& keyword) {
   ctx.record_at = SourceLocation{file, keyword.line, keyword.column};
   ctx.record_keyword = keyword.text;
+  if (ctx.observer) {
+    ctx.records.push_back(RecordRead{*ctx.record_at, keyword.text, {}});
+    ctx.model.provenance.current = static_cast<int32_t>(ctx.records.size() - 1);
+  }
 }
 
 void leave_record(CompileContext& ctx) {
   ctx.record_at.reset();
   ctx.record_keyword.clear();
+  ctx.model.provenance.current = -1;
 }
 
-void record_error(CompileContext& ctx, int32_t code, std::optional<int32_t> position) {
+void record_error(CompileContext& ctx, int32_t code, std::optional<int32_t> position, const ErrorDetail& detail,
+                  const std::optional<SourceLocation>& value_at) {
   ctx.model.ErrorCode = code;
   if (position) ctx.model.ErrorPosition = *position;
-  if (ctx.observer) ctx.observer->error_recorded(code, position, ctx.record_at, ctx.record_keyword);
+  if (ctx.observer) {
+    const int32_t index = ctx.record_at ? ctx.model.provenance.current : -1;
+    ctx.observer->error_recorded(ErrorEvent{code, position, ctx.record_at, ctx.record_keyword, value_at, detail, index});
+  }
+}
+
+void note_field(CompileContext& ctx, const FieldPlace& at) {
+  if (ctx.observer && ctx.model.provenance.current >= 0)
+    ctx.records[static_cast<size_t>(ctx.model.provenance.current)].fields.push_back(at);
 }
 
 }  // namespace scenario

@@ -2,6 +2,7 @@
 
 #include "compiler/error_codes.h"
 #include "compiler/keywords.h"
+#include "compiler/left_out_records.h"
 #include "compiler/record_scanner.h"
 #include "compiler/source_formats.h"
 
@@ -27,8 +28,8 @@ int32_t read_background(SourceFields& src, keywords::General row) {
 RecordOutcome read_length(RouteModel& m, SourceFields& src, GeneralSection& out) {
   const int32_t length = formats::RecordFields(src, formats::general_record(keywords::kLength)).long_value();
   m.table[record::kTrain].long2 = length;
-  if (length > kMaxRouteLength) return RecordOutcome::refused(error::kRouteTooLong);
-  if (length <= 0) return RecordOutcome::refused(error::kRouteNotPositive);
+  if (length > kMaxRouteLength) return RecordOutcome::refused(error::kRouteTooLong, std::nullopt, {0, {}, {}});
+  if (length <= 0) return RecordOutcome::refused(error::kRouteNotPositive, std::nullopt, {0, {}, {}});
   size_model(m, length);
   out.length_read = true;
   return RecordOutcome::accepted();
@@ -41,8 +42,8 @@ RecordOutcome read_repetition(RouteModel& m, SourceFields& src, std::string_view
   formats::RecordFields f(src, formats::general_record(keywords::kRepetition));
   r.long1 = f.long_value();
   r.long2 = f.long_value();
-  if (r.long1 % kRepetitionStep != 0) return RecordOutcome::refused(error::kRepetitionStart);
-  if (r.long2 % kRepetitionStep != 0) return RecordOutcome::refused(error::kRepetitionEnd);
+  if (r.long1 % kRepetitionStep != 0) return RecordOutcome::refused(error::kRepetitionStart, std::nullopt, {0, {}, {}});
+  if (r.long2 % kRepetitionStep != 0) return RecordOutcome::refused(error::kRepetitionEnd, std::nullopt, {1, {}, {}});
   if (keyword.find('4') != std::string_view::npos) {
     r.long3 = 4;
   } else if (keyword.find('9') != std::string_view::npos) {
@@ -101,6 +102,10 @@ GeneralSection read_general_section(CompileContext& ctx, SourceFields& src) {
   GeneralSection out;
   while (const std::optional<Field> f = next_candidate(src, kGeneralScan, &m.current_field)) {
     enter_record(ctx, src.file(), *f);
+    if (read_past_if_left_out(ctx, src, formats::general_records(), f->text, [](size_t) { return true; })) {
+      if (closes_general_section(m.current_field)) break;
+      continue;
+    }
     out.outcome = read_general_records(m, src, out);
     if (!out.outcome.is_accepted()) return out;
     if (closes_general_section(m.current_field)) break;

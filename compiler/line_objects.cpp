@@ -29,7 +29,7 @@ std::optional<int64_t> free_object_cell(const RouteModel& m, int32_t position) {
 }  // namespace
 
 RecordOutcome memo_montagna(RouteModel& m, int32_t inizio, int32_t fine, int32_t tipo) {
-  if (m.montagna_count >= kMontagnaSlots - 1) return RecordOutcome::refused(error::kTooManyMontagne, inizio);
+  if (m.montagna_count >= kMontagnaSlots - 1) return RecordOutcome::refused(error::kTooManyMontagne, inizio, {0, {}, {}});
   const bool markers = tipo > kMarkedTypeOffset;
   if (markers) tipo -= kMarkedTypeOffset;
 
@@ -50,7 +50,7 @@ RecordOutcome memo_montagna(RouteModel& m, int32_t inizio, int32_t fine, int32_t
     TrackCell& cell = m.cell(i);
     cell.montagna = low8(tipo);
     const int64_t counted = i - first + 1;
-    if (markers && counted % 4 == 0 && cell.kind == cell_kind::kNothing) cell.kind = cell_kind::kMontagnaMarker;
+    if (markers && counted % 4 == 0 && cell.kind == cell_kind::kNothing) place_object(m, i, cell_kind::kMontagnaMarker);
   }
   return RecordOutcome::accepted();
 }
@@ -64,9 +64,8 @@ std::optional<int16_t> board_speed_value(int32_t left, int32_t right) {
 
 RecordOutcome memo_indicatori_v_max(RouteModel& m, const SpeedBoards& b) {
   const auto i = free_object_cell(m, b.posizione);
-  if (!i) return RecordOutcome::refused(error::kSpeedBoardsOccupied, b.posizione);
-  TrackCell& cell = m.cell(*i);
-  cell.kind = cell_kind::kSpeedBoards;
+  if (!i) return RecordOutcome::refused(error::kSpeedBoardsOccupied, b.posizione, {0, object_cell(b.posizione), {}});
+  TrackCell& cell = place_object(m, *i, cell_kind::kSpeedBoards);
   auto speed = [](int32_t left, int32_t right, const char* rank) {
     const auto v = board_speed_value(left, right);
     if (!v) {
@@ -87,11 +86,11 @@ RecordOutcome memo_indicatori_v_max(RouteModel& m, const SpeedBoards& b) {
 RecordOutcome memo_cartello(RouteModel& m, int32_t& next_free_record, int32_t position, const std::string& text) {
   if (next_free_record < kLastSignBoardRecord) return RecordOutcome::refused(error::kTooManySignBoards, position);
   const auto i = free_object_cell(m, position);
-  if (!i) return RecordOutcome::refused(error::kSignBoardOccupied, position);
-  TrackCell& cell = m.cell(*i);
-  cell.kind = cell_kind::kSignBoard;
+  if (!i) return RecordOutcome::refused(error::kSignBoardOccupied, position, {0, object_cell(position), {}});
+  TrackCell& cell = place_object(m, *i, cell_kind::kSignBoard);
   cell.value1 = static_cast<int16_t>(next_free_record);
   m.table[static_cast<size_t>(next_free_record)].text = text;
+  note_table_record(m, next_free_record);
   --next_free_record;
   return RecordOutcome::accepted();
 }

@@ -30,7 +30,7 @@ LinePhaseResult read_line_source(CompileContext& ctx) {
   }
   const std::optional<std::string> text = ctx.sources.read(SourceKind::kLine);
   if (!text) throw RuntimeFailure{"the line source cannot be opened", SourceLocation{SourceKind::kLine, 1, 1}};
-  SourceFields src(SourceKind::kLine, *text);
+  SourceFields src(SourceKind::kLine, *text, &ctx);
 
   // The header as the source's last field leaves no section to read.
   if (!find_general_header(src, &m.current_field) || src.eof())

@@ -3,6 +3,7 @@
 #include "compiler/arith.h"
 #include "compiler/error_codes.h"
 #include "compiler/keywords.h"
+#include "compiler/left_out_records.h"
 #include "compiler/line_objects.h"
 #include "compiler/record_scanner.h"
 #include "compiler/source_formats.h"
@@ -102,6 +103,11 @@ LineLoopEnd read_line_records(CompileContext& ctx, SourceFields& src, LineLoop& 
   RouteModel& m = ctx.model;
   while (const std::optional<Field> f = next_candidate(src, kLineScan, &m.current_field)) {
     enter_record(ctx, src.file(), *f);
+    // Curves are records only when the plan of the line is made.
+    if (read_past_if_left_out(ctx, src, formats::line_records(), f->text, [&](size_t row) {
+          return row != keywords::kCurve || m.with_profile != 0;
+        }))
+      continue;
     const RecordOutcome o = read_record(ctx, src, loop);
     record_outcome(ctx, o);
     if (o.kind == RecordOutcome::Kind::kEndOfReading) break;

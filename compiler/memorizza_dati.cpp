@@ -18,9 +18,12 @@ void memorizza_dati(CompileContext& ctx) {
     // close; both temporary sources go, and the compiler returns normally.
     ctx.sources.remove(SourceKind::kLine);
     ctx.sources.remove(SourceKind::kTrain);
-    if (failure.where) ctx.record_at = failure.where;
+    // The error names the failing field; the record it stands in stays
+    // known to an observer.
+    const std::optional<SourceLocation> value_at = failure.where;
+    if (!ctx.record_at) ctx.record_at = failure.where;
     ctx.record_keyword = failure.message;
-    record_error(ctx, 25);
+    record_error(ctx, 25, std::nullopt, {}, value_at);
   }
   leave_record(ctx);
 }

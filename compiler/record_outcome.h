@@ -20,17 +20,26 @@ struct RecordOutcome {
   Kind kind = Kind::kAccepted;
   int32_t code = 0;                 // the ErrorCode to record; 0 for none
   std::optional<int32_t> position;  // the ErrorPosition, where the format gives one
+  // For an author, not for the format: the record's value field the refusal
+  // concerns (0 the first after the keyword) and the cell an object already
+  // holds.
+  ErrorDetail detail;
 
   [[nodiscard]] static constexpr RecordOutcome accepted() { return {}; }
-  [[nodiscard]] static constexpr RecordOutcome refused(int32_t code, std::optional<int32_t> position = std::nullopt) {
-    return {Kind::kRefused, code, position};
+  [[nodiscard]] static constexpr RecordOutcome refused(int32_t code, std::optional<int32_t> position = std::nullopt,
+                                                       ErrorDetail detail = {}) {
+    return {Kind::kRefused, code, position, detail};
   }
-  [[nodiscard]] static constexpr RecordOutcome end_of_reading(int32_t code, int32_t position) {
-    return {Kind::kEndOfReading, code, position};
+  [[nodiscard]] static constexpr RecordOutcome end_of_reading(int32_t code, int32_t position,
+                                                              ErrorDetail detail = {}) {
+    return {Kind::kEndOfReading, code, position, detail};
   }
 
   [[nodiscard]] constexpr bool is_accepted() const { return kind == Kind::kAccepted; }
-  constexpr bool operator==(const RecordOutcome&) const = default;
+  // Equal as the format sees them: the detail for authors aside.
+  constexpr bool operator==(const RecordOutcome& o) const {
+    return kind == o.kind && code == o.code && position == o.position;
+  }
 };
 
 // Records the outcome's error, when it carries one, with the record the

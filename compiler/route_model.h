@@ -102,6 +102,23 @@ inline constexpr int32_t kMaxRouteLength = 1000000;
 inline constexpr int32_t kGridMargin = 7000;  // metres of grid and plan beyond the line's end
 
 // The whole model of one scenario.
+// Which source record put an object into a cell or a station or text into
+// the scenario table, for the authors' tools (a collision names what holds
+// the cell; a report shows where each object came from). Records are
+// numbered in the order the readers enter them (CompileContext keeps where
+// each starts). Never written to any file.
+struct CellOrigin {
+  int32_t record = -1;   // the record of the cell's object; -1 when none
+  bool by_pass = false;  // a change point of the cab-code pass, placed for record's slowdown or signal
+  bool operator==(const CellOrigin&) const = default;
+};
+
+struct Provenance {
+  int32_t current = -1;  // the record being read; -1 outside every record
+  std::vector<CellOrigin> cells;  // one per grid cell
+  std::array<int32_t, kScenarioRecords> table{};  // per scenario record: the source record that wrote it, or -1
+};
+
 struct RouteModel {
   std::string route_name;
   std::string train_number;
@@ -123,6 +140,8 @@ struct RouteModel {
   int32_t ErrorCode = 0;
   int32_t ErrorPosition = 0;
 
+  Provenance provenance;
+
   bool grid_sized() const { return !grid.empty(); }
   TrackCell& cell(int64_t i) { return grid[static_cast<size_t>(i)]; }
   const TrackCell& cell(int64_t i) const { return grid[static_cast<size_t>(i)]; }
@@ -132,6 +151,12 @@ struct RouteModel {
   // outside the grid counts as taken, so nothing is written there.
   bool free_at(int64_t i) const { return in_grid(i) && is_free(cell(i)); }
 };
+
+// Puts an object of kind into cell i, noting the record being read as its
+// origin; returns the cell for its values.
+TrackCell& place_object(RouteModel& m, int64_t i, uint8_t kind);
+// Notes the record being read as the writer of scenario record r.
+void note_table_record(RouteModel& m, int32_t r);
 
 // The reset at the start of a compile: with_profile := j, ErrorCode := 0
 // and every scenario record cleared. The grid and the plan are not touched.

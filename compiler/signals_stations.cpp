@@ -42,9 +42,8 @@ void set_zone(ScenarioRecord& r, int32_t p, int32_t length) {
 
 RecordOutcome memo_segnale(RouteModel& m, int32_t posizione, SignalFields& f) {
   const int64_t i = object_cell(posizione);
-  if (!m.free_at(i)) return RecordOutcome::refused(error::kSignalOccupied, posizione);
-  TrackCell& c = m.cell(i);
-  c.kind = cell_kind::kSignal;
+  if (!m.free_at(i)) return RecordOutcome::refused(error::kSignalOccupied, posizione, {0, i, {}});
+  TrackCell& c = place_object(m, i, cell_kind::kSignal);
   c.value4 = low16(int64_t{f.rapp} * 10 + int64_t{f.sx} * 3 + f.dx);
   c.value1 = low16(int64_t{f.s1} * 10 + f.d1);
   c.value2 = low16(int64_t{f.s2} * 10 + f.d2);
@@ -72,11 +71,12 @@ RecordOutcome read_station(RouteModel& m, SourceFields& in, StationCounter& coun
   formats::RecordFields f(in, formats::train_record(keywords::kStation));
   const int32_t p = f.long_value();
   r.long3 = p;
+  note_table_record(m, k);
   if (const RecordOutcome o = check_position(m, p, kStationMargin, p); !o.is_accepted()) return o;
-  if (p % 50 != 0) return RecordOutcome::refused(error::kStationPosition, p);
+  if (p % 50 != 0) return RecordOutcome::refused(error::kStationPosition, p, {0, {}, {}});
   r.kind = static_cast<uint8_t>(f.number());
   const int32_t length = f.long_value();
-  if (length % 100 != 0) return RecordOutcome::refused(error::kStationLength, p);
+  if (length % 100 != 0) return RecordOutcome::refused(error::kStationLength, p, {2, {}, {}});
   r.flag0 = static_cast<uint8_t>(f.number());
   r.flag4 = static_cast<uint8_t>(f.number());
   r.flag3 = static_cast<uint8_t>(f.number());
@@ -113,15 +113,15 @@ RecordOutcome read_station(RouteModel& m, SourceFields& in, StationCounter& coun
   }
   if (stops) {
     const int64_t stop = e - 1;
-    if (stop <= 1) return RecordOutcome::refused(error::kStationAtStart);
-    if (stop > m.grid_end) return RecordOutcome::refused(error::kStationBeyondGrid, p);
-    TrackCell& c = m.cell(stop);
-    c.kind = cell_kind::kStationStop;
+    if (stop <= 1) return RecordOutcome::refused(error::kStationAtStart, std::nullopt, {0, {}, {}});
+    if (stop > m.grid_end) return RecordOutcome::refused(error::kStationBeyondGrid, p, {2, {}, {}});
+    // The stop cell is written whatever it held before.
+    TrackCell& c = place_object(m, stop, cell_kind::kStationStop);
     c.value1 = low16(k);
   }
 
   if (k > 1 && int64_t{r.long1} - kMinZoneGap < m.table[static_cast<size_t>(k - 1)].long2)
-    return RecordOutcome::refused(error::kStationsTooClose, p);
+    return RecordOutcome::refused(error::kStationsTooClose, p, {0, {}, {}});
   counter.next = k + 1;
   if (counter.next >= counter.next_free_sign_record) return RecordOutcome::refused(error::kTooManyStations);
   return RecordOutcome::accepted();

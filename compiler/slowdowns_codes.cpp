@@ -27,24 +27,22 @@ RecordOutcome memo_rallentamento(RouteModel& m, int32_t x, int32_t v, int32_t l,
 
   // A length that takes the end off the grid (negative, or past the grid's
   // end) is refused before anything is written.
-  if (!m.in_grid(end)) return RecordOutcome::refused(error::kSlowdownEndOutside, x);
+  if (!m.in_grid(end)) return RecordOutcome::refused(error::kSlowdownEndOutside, x, {2, {}, {}});
   const bool with_board = x > kBoardFrom;
   if (!with_board) f_ta = 0;
-  if (with_board && !m.free_at(board)) return RecordOutcome::refused(error::kWarningBoardOccupied, x);
-  if (!m.free_at(start)) return RecordOutcome::refused(error::kSlowdownStartOccupied, x);
-  if (!m.free_at(end)) return RecordOutcome::refused(error::kSlowdownEndOccupied, x);
+  if (with_board && !m.free_at(board))
+    return RecordOutcome::refused(error::kWarningBoardOccupied, x, {0, board, {}});
+  if (!m.free_at(start)) return RecordOutcome::refused(error::kSlowdownStartOccupied, x, {0, start, {}});
+  if (!m.free_at(end)) return RecordOutcome::refused(error::kSlowdownEndOccupied, x, {2, end, {}});
 
-  TrackCell& end_cell = m.cell(end);
-  end_cell.kind = cell_kind::kSlowdownEnd;
+  TrackCell& end_cell = place_object(m, end, cell_kind::kSlowdownEnd);
   if (d_v != 0) end_cell.value2 = low16(d_v);
   // A slowdown shorter than 25 m has its start and end in one cell: the
   // start is written last and stays.
-  TrackCell& start_cell = m.cell(start);
-  start_cell.kind = cell_kind::kSlowdownStart;
+  TrackCell& start_cell = place_object(m, start, cell_kind::kSlowdownStart);
   if (d_v != 0) start_cell.value2 = low16(d_v);
   if (with_board) {
-    TrackCell& b = m.cell(board);
-    b.kind = cell_kind::kWarningBoard;
+    TrackCell& b = place_object(m, board, cell_kind::kWarningBoard);
     if (d_v != 0) b.value2 = low16(d_v);
     b.value1 = low16(v);
   }
@@ -55,11 +53,10 @@ RecordOutcome memo_rallentamento(RouteModel& m, int32_t x, int32_t v, int32_t l,
 
   if (f_ta != 0) {
     for (int j = 0; j < kMarkerCells; ++j) {
-      if (!m.free_at(h - j)) return RecordOutcome::refused(error::kWarningMarkersOccupied, x);
+      if (!m.free_at(h - j)) return RecordOutcome::refused(error::kWarningMarkersOccupied, x, {4, h - j, {}});
     }
     for (int j = 0; j < kMarkerCells; ++j) {
-      TrackCell& c = m.cell(h - j);
-      c.kind = cell_kind::kWarningMarker;
+      TrackCell& c = place_object(m, h - j, cell_kind::kWarningMarker);
       c.value1 = low16(j + 1);
       if (d_v != 0) c.value2 = low16(j + 1);
     }
@@ -69,14 +66,9 @@ RecordOutcome memo_rallentamento(RouteModel& m, int32_t x, int32_t v, int32_t l,
 
 RecordOutcome place_code_reduction(RouteModel& m, int32_t p, int32_t code) {
   const int64_t i = stretch_cell(p);
-  if (!m.free_at(i)) return RecordOutcome::refused(error::kCodeReductionOccupied, p);
-  TrackCell& c = m.cell(i);
-  if (code > 0) {
-    c.kind = cell_kind::kCodeChange;
-    c.value1 = low16(code);
-  } else {
-    c.kind = cell_kind::kCodeRemoval;
-  }
+  if (!m.free_at(i)) return RecordOutcome::refused(error::kCodeReductionOccupied, p, {0, i, {}});
+  TrackCell& c = place_object(m, i, code > 0 ? cell_kind::kCodeChange : cell_kind::kCodeRemoval);
+  if (code > 0) c.value1 = low16(code);
   return RecordOutcome::accepted();
 }
 

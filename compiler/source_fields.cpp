@@ -1,5 +1,6 @@
 #include "compiler/source_fields.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace scenario {
@@ -20,6 +21,7 @@ int64_t SourceFields::read_number(int64_t lo, int64_t hi, const char* type) {
   auto f = reader_.number();
   if (!f) fail("the file ends where a number was expected", at);
   const SourceLocation start{file_, f->line, f->column};
+  if (ctx_) note_field(*ctx_, {f->line, f->column, static_cast<int>(std::min<size_t>(f->text.size(), 1u << 20))});
   auto v = parse_number(f->text);
   if (!v) fail("\"" + f->text + "\" is not a whole number", start);
   if (*v < lo || *v > hi)
@@ -41,10 +43,16 @@ int16_t SourceFields::read_integer() {
 
 std::string SourceFields::read_text() {
   Field f = text();
+  if (ctx_) note_field(*ctx_, {f.line, f.column, static_cast<int>(std::min<size_t>(f.text.size(), 1u << 20))});
   if (f.text.size() > kMaxTextBytes)
     fail("a text of " + std::to_string(f.text.size()) + " bytes is longer than the 65535 a record can hold",
          SourceLocation{file_, f.line, f.column});
   return std::move(f.text);
+}
+
+bool SourceFields::read_past(bool numeric) {
+  if (reader_.eof()) return false;
+  return (numeric ? reader_.number() : reader_.text()).has_value();
 }
 
 uint8_t SourceFields::read_byte() { return static_cast<uint8_t>(read_number(0, 255, "byte")); }

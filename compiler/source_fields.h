@@ -17,7 +17,10 @@ namespace scenario {
 
 class SourceFields {
  public:
-  SourceFields(SourceKind file, std::string_view data) : file_(file), reader_(data) {}
+  // With a context, every value field read is noted as a field of the
+  // record being read (note_field).
+  SourceFields(SourceKind file, std::string_view data, CompileContext* ctx = nullptr)
+      : file_(file), reader_(data), ctx_(ctx) {}
 
   SourceKind file() const { return file_; }
   bool eof() const { return reader_.eof(); }
@@ -33,6 +36,9 @@ class SourceFields {
   // T value field; longer than the scenario file's 16-bit length word
   // allows (65535 bytes) is a value outside its type.
   std::string read_text();
+  // Reads past one field, numeric or text, without converting it; false at
+  // the end of the text.
+  bool read_past(bool numeric);
 
  private:
   int64_t read_number(int64_t lo, int64_t hi, const char* type);
@@ -40,6 +46,7 @@ class SourceFields {
 
   SourceKind file_;
   FieldReader reader_;
+  CompileContext* ctx_;
 };
 
 }  // namespace scenario

@@ -7,6 +7,7 @@
 #include "compiler/arith.h"
 #include "compiler/error_codes.h"
 #include "compiler/keywords.h"
+#include "compiler/left_out_records.h"
 #include "compiler/record_outcome.h"
 #include "compiler/record_scanner.h"
 #include "compiler/signals_stations.h"
@@ -162,6 +163,10 @@ RecordOutcome read_record(keywords::Train row, CompileContext& ctx, SourceFields
 // matching row reads its record.
 RecordOutcome handle_candidate(const Field& candidate, CompileContext& ctx, SourceFields& in, TrainState& st) {
   enter_record(ctx, in.file(), candidate);
+  if (read_past_if_left_out(ctx, in, formats::train_records(), candidate.text, [](size_t) { return true; })) {
+    leave_record(ctx);
+    return RecordOutcome::accepted();
+  }
   RecordOutcome outcome = RecordOutcome::accepted();
   keywords::for_each_match(keywords::kTrainRows, candidate.text, [&](size_t row) {
     outcome = read_record(static_cast<keywords::Train>(row), ctx, in, st);
@@ -195,7 +200,7 @@ void read_train_source(CompileContext& ctx, int32_t next_free_sign_record) {
   RouteModel& m = ctx.model;
   const std::optional<std::string> text = ctx.sources.read(SourceKind::kTrain);
   if (!text) throw RuntimeFailure{"the train source cannot be opened", std::nullopt};
-  SourceFields in(SourceKind::kTrain, *text);
+  SourceFields in(SourceKind::kTrain, *text, &ctx);
 
   TrainState st;
   st.stations.next_free_sign_record = next_free_sign_record;

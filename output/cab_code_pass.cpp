@@ -30,10 +30,15 @@ class PassGrid {
   uint8_t kind(int32_t i) const { return m_.cell(i).kind; }
   bool free(int32_t i) const { return i >= 0 && i <= n_ && is_free(m_.cell(i)); }
 
+  // The cell of the slowdown start or signal the pass is placing codes for:
+  // its record becomes the origin of the change points, and the record an
+  // error concerns.
+  void work_for(int32_t cell) { for_cell_ = cell; }
+
   void place(int32_t i) {
-    TrackCell& c = m_.cell(i);
-    c.kind = cell_kind::kCodeChange;
+    TrackCell& c = place_object(m_, i, cell_kind::kCodeChange);
     c.value1 = kPassCode;
+    m_.provenance.cells[static_cast<size_t>(i)] = CellOrigin{origin_record(), true};
   }
 
   // Lowers the code of the change point on cell i to 180 when it is higher.
@@ -42,12 +47,19 @@ class PassGrid {
     c.value1 = minimo(kPassCode, c.value1);
   }
 
-  void fail(int32_t code, int32_t cell) { record_error(ctx_, code, cell * 50); }
+  void fail(int32_t code, int32_t cell) { record_error(ctx_, code, cell * 50, ErrorDetail{{}, cell, for_cell_}); }
 
  private:
+  int32_t origin_record() const {
+    const auto& cells = m_.provenance.cells;
+    return for_cell_ >= 0 && static_cast<size_t>(for_cell_) < cells.size() ? cells[static_cast<size_t>(for_cell_)].record
+                                                                             : -1;
+  }
+
   CompileContext& ctx_;
   RouteModel& m_;
   int32_t n_;
+  int32_t for_cell_ = -1;
 };
 
 // Rule A: every signal within the 20 cells before the warning board at i
@@ -58,6 +70,7 @@ void signals_before_board(PassGrid& g, int32_t i) {
     const int32_t j = i - a;
     if (j < kLowestSignal) return;
     if (g.kind(j) != cell_kind::kSignal) continue;
+    g.work_for(j);
     if (g.free(j - 1)) {
       g.place(j - 1);
     } else if (g.free(j - 2)) {
@@ -155,6 +168,7 @@ void signal_after_end(PassGrid& g, int32_t w) {
 // Rule B: the bands, the walk (only for slowdowns below 110 km/h) and the
 // signal after the end, for the slowdown start at i.
 void around_slowdown(PassGrid& g, const RouteModel& m, int32_t i) {
+  g.work_for(i);
   bands_before_start(g, i);
   const int32_t w = m.cell(i).value1 < kWalkSpeedLimit ? walk_along(g, i) : end_after(g, i);
   signal_after_end(g, w);

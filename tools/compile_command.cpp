@@ -3,8 +3,6 @@
 #include <filesystem>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "app/directory_sink.h"
 #include "compiler/compile_context.h"
 #include "compiler/file_names.h"
@@ -12,40 +10,14 @@
 #include "output/memorizza_percorso.h"
 #include "tools/exit_status.h"
 #include "tools/same_file.h"
-#include "tools/scenario_names.h"
 
 namespace scenario::tool {
-
-namespace {
-
-void print(std::FILE* f, const std::string& text) { std::fwrite(text.data(), 1, text.size(), f); }
-
-void print_json(std::FILE* out, const RouteModel& m, const nlohmann::ordered_json& fatal,
-                const std::vector<std::string>& files, const std::vector<Diagnostic>& diagnostics) {
-  nlohmann::ordered_json j;
-  j["error_code"] = m.ErrorCode;
-  j["error_position"] = m.ErrorPosition;
-  j["fatal"] = fatal;
-  j["files"] = files;
-  j["diagnostics"] = nlohmann::ordered_json::array();
-  for (const auto& d : diagnostics) j["diagnostics"].push_back(to_json(d));
-  // A file name from the command line need not be UTF-8: replaced, not fatal.
-  print(out, j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n");
-}
-
-}  // namespace
 
 int run_compile(const CompileOptions& o, std::FILE* out, std::FILE* err) {
   const ScenarioNames names = derive_names(o.line_source, o.train_source, o.route, o.train);
   if (!names.error.empty()) {
-    print(err, "scenario compile: " + names.error + "\n");
+    print_text(err, "scenario compile: " + names.error + "\n");
     return kExitUsage;
-  }
-
-  std::error_code ec;
-  if (!std::filesystem::is_directory(std::filesystem::path(o.out_dir), ec)) {
-    print(err, "scenario compile: cannot write into " + o.out_dir + ": it is not an existing directory\n");
-    return kExitIoError;
   }
 
   // A source may carry an output's name, or be linked to one: it is never
@@ -57,47 +29,63 @@ int run_compile(const CompileOptions& o, std::FILE* out, std::FILE* err) {
       outputs.push_back((std::filesystem::path(o.out_dir) / *n).string());
   if (auto clash =
           output_over_input({{o.line_source, "the line source"}, {o.train_source, "the train source"}}, outputs)) {
-    print(err, "scenario compile: " + *clash + "\n");
+    print_text(err, "scenario compile: " + *clash + "\n");
     return kExitUsage;
   }
 
-  SourcePair sources = load_sources(o.line_source, o.train_source, o.encoding, !o.no_profile);
-  if (!sources.problem.empty()) {
-    print(err, sources.problem);
-    return kExitIoError;
+  CheckedSources checked = read_and_check(o, "compile");
+  if (checked.failed_status) {
+    print_text(err, checked.problem);
+    return *checked.failed_status;
   }
 
   RouteModel model;
   model.route_name = names.route;
   model.train_number = names.train;
-  MemorySources store(std::move(sources.line), std::move(sources.train));
-  ErrorCollector collector;
-  CompileContext ctx{model, store, &collector};
+  MemorySources store(std::move(checked.sources.line), std::move(checked.sources.train));
+  CompileContext ctx{model, store};
   PercorsoResult result = compile_scenario(ctx, o.no_profile ? 0 : 1);
-  // Only a compile that has files to write takes the output directory's
-  // lock, and writes the three files as one set.
-  if (result.end == PercorsoEnd::kDone) result = write_files_locked(model, std::filesystem::path(o.out_dir));
 
-  std::vector<Diagnostic> diagnostics = std::move(sources.warnings);
-  for (const auto& e : collector.errors)
-    diagnostics.push_back(compile_error_diagnostic(e, o.line_source, o.train_source));
+  std::vector<Diagnostic> diagnostics = std::move(checked.check.diagnostics);
+  bool errors = model.ErrorCode != 0;
+  for (const Diagnostic& d : diagnostics) errors = errors || d.severity == Severity::kError;
 
-  nlohmann::ordered_json fatal = nullptr;
-  int status = model.ErrorCode != 0 ? kExitCompileError : kExitClean;
-  if (auto f = fatal_diagnostic(result)) {
-    diagnostics.push_back(*f);
-    status = result.end == PercorsoEnd::kWriteFailed ? kExitIoError : kExitFatal;
-    if (result.end == PercorsoEnd::kFinalCheckFailed)
-      fatal = result.failed_check;
-    else
-      fatal = "unexpected";
+  // Only a compile that has files to write, and no error unless asked, takes
+  // the output directory's lock and writes the three files as one set. The
+  // directory is made when missing.
+  if (result.end == PercorsoEnd::kDone && (!errors || o.write_on_error)) {
+    std::error_code ec;
+    const std::filesystem::path dir(o.out_dir);
+    if (!std::filesystem::is_directory(dir, ec)) std::filesystem::create_directories(dir, ec);
+    if (!std::filesystem::is_directory(dir, ec)) {
+      print_text(err, "scenario compile: cannot write into " + o.out_dir + ": it is not a directory and cannot be " +
+                          "made one" + (ec ? " (" + ec.message() + ")" : std::string()) + "\n");
+      return kExitIoError;
+    }
+    result = write_files_locked(model, dir);
   }
 
-  for (const auto& d : diagnostics) print(err, format_diagnostic(d));
+  nlohmann::ordered_json fatal = nullptr;
+  int status = errors ? kExitCompileError : kExitClean;
+  if (result.end == PercorsoEnd::kWriteFailed) {
+    if (auto f = fatal_diagnostic(result)) diagnostics.push_back(*f);
+    status = kExitIoError;
+    fatal = "unexpected";
+  } else if (result.end != PercorsoEnd::kDone) {
+    // check_sources has reported it already.
+    status = kExitFatal;
+    fatal = result.end == PercorsoEnd::kFinalCheckFailed ? nlohmann::ordered_json(result.failed_check)
+                                                         : nlohmann::ordered_json("unexpected");
+  }
+
+  print_diagnostics(err, diagnostics, "compile", true);
+  if (errors && !o.write_on_error && result.end == PercorsoEnd::kDone)
+    print_text(err, "scenario compile: no file written; the files already in " + o.out_dir +
+                        " are as they were (--write-on-error writes them as the one-shot run would)\n");
   if (o.json) {
-    print_json(out, model, fatal, result.written, diagnostics);
+    print_json(out, outcome_json(model.ErrorCode, model.ErrorPosition, fatal, result.written, diagnostics));
   } else {
-    for (const auto& name : result.written) print(out, (std::filesystem::path(o.out_dir) / name).string() + "\n");
+    for (const auto& name : result.written) print_text(out, (std::filesystem::path(o.out_dir) / name).string() + "\n");
   }
   return status;
 }

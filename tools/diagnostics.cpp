@@ -149,6 +149,13 @@ std::string format_diagnostic(const Diagnostic& d, const std::string& program) {
   std::string out = place(d, program) + ": " + severity_word(d.severity) + ": " + readable(d.message);
   if (d.code) out += " [code " + std::to_string(*d.code) + "]";
   out += "\n";
+  for (const RelatedNote& n : d.related) {
+    Diagnostic at;
+    at.file = n.file.empty() ? d.file : n.file;
+    at.line = n.file.empty() ? d.line : n.line;
+    at.column = n.file.empty() ? d.column : n.column;
+    out += place(at, program) + ": note: " + readable(n.message) + "\n";
+  }
   if (!d.remedy.empty()) out += place(d, program) + ": note: " + d.remedy + "\n";
   return out;
 }
@@ -161,13 +168,25 @@ nlohmann::ordered_json to_json(const Diagnostic& d) {
   j["column"] = d.column > 0 ? nlohmann::ordered_json(d.column) : nlohmann::ordered_json(nullptr);
   j["code"] = d.code ? nlohmann::ordered_json(*d.code) : nlohmann::ordered_json(nullptr);
   j["message"] = readable(d.message);
+  auto or_null = [](auto v) { return v ? nlohmann::ordered_json(*v) : nlohmann::ordered_json(nullptr); };
+  j["length"] = d.length > 0 ? nlohmann::ordered_json(d.length) : nlohmann::ordered_json(nullptr);
+  j["metres"] = or_null(d.metres);
+  j["cell"] = or_null(d.cell);
+  j["stops_compile"] = d.stops_compile;
+  j["remedy"] = d.remedy.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(d.remedy);
+  j["related"] = nlohmann::ordered_json::array();
+  for (const RelatedNote& n : d.related) {
+    nlohmann::ordered_json r;
+    r["file"] = n.file.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(n.file);
+    r["line"] = n.line > 0 ? nlohmann::ordered_json(n.line) : nlohmann::ordered_json(nullptr);
+    r["column"] = n.column > 0 ? nlohmann::ordered_json(n.column) : nlohmann::ordered_json(nullptr);
+    r["message"] = readable(n.message);
+    j["related"].push_back(std::move(r));
+  }
   return j;
 }
 
-void ErrorCollector::error_recorded(int32_t code, std::optional<int32_t> position,
-                                    const std::optional<SourceLocation>& where, std::string_view record) {
-  errors.push_back({code, position, where, std::string(record)});
-}
+void ErrorCollector::error_recorded(const ErrorEvent& event) { errors.push_back(event); }
 
 Diagnostic compile_error_diagnostic(const RecordedError& e, const std::string& line_file,
                                     const std::string& train_file) {
@@ -191,10 +210,10 @@ Diagnostic compile_error_diagnostic(const RecordedError& e, const std::string& l
   }
 
   std::optional<SourceKind> file;
-  if (e.where && !placed_by_pass(e.code)) {
-    file = e.where->file;
-    d.line = e.where->line;
-    d.column = e.where->column;
+  if (const auto& at = e.value_at ? e.value_at : e.where; at && !placed_by_pass(e.code)) {
+    file = at->file;
+    d.line = at->line;
+    d.column = at->column;
   } else {
     file = source_of(e.code);
   }
@@ -217,8 +236,10 @@ std::optional<Diagnostic> fatal_diagnostic(const PercorsoResult& result) {
       d.remedy = "keep objects out of track cell 1: no board, signal or code point within the first 75 m";
       break;
     case PercorsoEnd::kNoGrid:
-      d.message = "the track grid was never sized, so there is nothing to pass over or write; no file was written";
-      d.remedy = "correct the errors above: the line source must reach a valid \"lunghezza percorso\" record";
+      d.message =
+          "nothing was compiled: the line source gives no valid route length before the error above, so there is no "
+          "line to lay the records on; no file was written";
+      d.remedy = "mend the error above, so that the general section gives a \"lunghezza percorso\" from 1 to 1000000";
       break;
     case PercorsoEnd::kWriteFailed:
       d.message = result.failure;

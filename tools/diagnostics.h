@@ -33,10 +33,10 @@ struct Diagnostic {
   std::string file;  // as the author named it; empty when no file is concerned
   int line = 0;      // 1-based; 0 when the diagnostic concerns no line
   int column = 0;
-  int length = 0;  // characters of the field concerned from column on; 0 when not known
   std::optional<int32_t> code;  // the ErrorCode of a compile error
   std::string message;
   std::string remedy;  // what the author can do; printed as a note
+  int length = 0;      // bytes of the field concerned from column on; 0 when not known
   // Where along the line the diagnostic stands, when it concerns a place.
   std::optional<int32_t> metres;
   std::optional<int64_t> cell;
@@ -66,18 +66,12 @@ std::string format_diagnostic(const Diagnostic& d, const std::string& program = 
 nlohmann::ordered_json to_json(const Diagnostic& d);
 
 // One assignment to ErrorCode as the observer heard it.
-struct RecordedError {
-  int32_t code = 0;
-  std::optional<int32_t> position;
-  std::optional<SourceLocation> where;
-  std::string record;  // the record's keyword, or the reason of a run-time failure
-};
+using RecordedError = ErrorEvent;
 
 // Keeps every error the compiler records, in order.
 class ErrorCollector : public CompileObserver {
  public:
-  void error_recorded(int32_t code, std::optional<int32_t> position, const std::optional<SourceLocation>& where,
-                      std::string_view record) override;
+  void error_recorded(const ErrorEvent& event) override;
   std::vector<RecordedError> errors;
 };
 

@@ -11,6 +11,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/interrupt_cleanup.h"
+#include "tools/check_command.h"
 #include "tools/compile_command.h"
 #include "tools/diagnostics.h"
 #include "tools/dump_command.h"
@@ -104,10 +105,37 @@ int main(int argc, char** argv) {
                 "Windows-1252 before compiling")
       ->type_name("ENCODING")
       ->check(CLI::IsMember({"windows-1252", "utf-8"}, CLI::ignore_case));
+  c->add_flag("--write-on-error", compile.write_on_error,
+              "Write the files even when the compile records an error, as the one-shot run does");
+  c->add_flag("--werror", compile.werror, "Treat warnings as errors");
   c->footer(
-      "Writes ROUTE_linea.dat, ROUTE_TRAIN.sim and ROUTE_TRAIN.dat, byte for byte as the one-shot run would. "
-      "The source files are only read. Exit 0 clean, 1 compile error (files written), 2 fatal (nothing "
-      "written), 64 usage, 74 input/output.");
+      "Writes ROUTE_linea.dat, ROUTE_TRAIN.sim and ROUTE_TRAIN.dat, byte for byte as the one-shot run would, into "
+      "DIR (made when missing). Every problem of both sources is reported. The source files are only read. Exit 0 "
+      "clean, 1 an error was found (nothing written, unless --write-on-error), 2 fatal (nothing written), 64 usage, "
+      "74 input/output.");
+
+  CheckOptions check;
+  std::string check_route, check_train, check_encoding = "windows-1252";
+  auto* ck = app.add_subcommand("check", "Report every problem of a line source and a train source; write nothing");
+  ck->add_option("LINE_SOURCE", check.line_source, "The line source file, e.g. ROUTE_linea.txt")
+      ->required()
+      ->type_name("FILE");
+  ck->add_option("TRAIN_SOURCE", check.train_source, "The train source file, e.g. ROUTE_TRAIN-.txt")
+      ->required()
+      ->type_name("FILE");
+  auto* ck_route = ck->add_option("--route", check_route, "Route name (default: from ROUTE_linea.txt)")->type_name("NAME");
+  auto* ck_train =
+      ck->add_option("--train", check_train, "Train number (default: from ROUTE_TRAIN-.txt)")->type_name("NUMBER");
+  ck->add_flag("--no-profile", check.no_profile, "Check as a compile without the plan of the line");
+  ck->add_flag("--json", check.json, "Print one JSON object with the outcome on stdout");
+  ck->add_flag("--werror", check.werror, "Treat warnings as errors");
+  ck->add_option("--input-encoding", check_encoding, "Encoding of the source files: windows-1252 (the default) or utf-8")
+      ->type_name("ENCODING")
+      ->check(CLI::IsMember({"windows-1252", "utf-8"}, CLI::ignore_case));
+  ck->footer(
+      "Reads on past every refused record, as if it were left out, so that one run lists every problem of both "
+      "files. Exit 0 no error (warnings allowed), 1 an error, 2 the compile would write nothing, 64 usage, 74 a "
+      "source cannot be read.");
 
   std::string init_dir;
   bool init_force = false;
@@ -147,6 +175,17 @@ int main(int argc, char** argv) {
       "slowdowns, boards and cab-code points at their positions. Exit 0 drawn, 1 drawn but the sources "
       "recorded an error, 2 nothing to draw, 64 usage, 65 malformed file, 74 input/output.");
 
+  std::vector<std::string> explain_words;
+  bool explain_json = false;
+  auto* x = app.add_subcommand("explain", "Explain an error code, or a record keyword and its fields");
+  x->add_option("CODE_OR_KEYWORD", explain_words, "An error code (16) or a keyword field (segnale, lunghezza percorso)")
+      ->type_name("WORDS");
+  x->add_flag("--json", explain_json, "Print one JSON object");
+  x->footer(
+      "For a code: its meaning, cause, remedy and sources that record it. For a keyword, matched as the compiler "
+      "matches it: the record's fields in order with unit, meaning and range, and an example row. With nothing "
+      "given, lists every code and keyword. Exit 0, 64 unknown code or keyword.");
+
   DecompileOptions decompile;
   std::string decompile_route, decompile_train;
   auto* dc = app.add_subcommand("decompile", "Write the line and train sources that compile back to a compiled scenario");
@@ -170,17 +209,6 @@ int main(int argc, char** argv) {
   df->add_flag("--json", diff_json, "Print one JSON object");
   df->footer("Exit 0 identical, 1 they differ, 64 usage, 65 malformed file, 74 cannot read.");
 
-  std::vector<std::string> explain_words;
-  bool explain_json = false;
-  auto* x = app.add_subcommand("explain", "Explain an error code, or a record keyword and its fields");
-  x->add_option("CODE_OR_KEYWORD", explain_words, "An error code (16) or a keyword field (segnale, lunghezza percorso)")
-      ->type_name("WORDS");
-  x->add_flag("--json", explain_json, "Print one JSON object");
-  x->footer(
-      "For a code: its meaning, cause, remedy and sources that record it. For a keyword, matched as the compiler "
-      "matches it: the record's fields in order with unit, meaning and range, and an example row. With nothing "
-      "given, lists every code and keyword. Exit 0, 64 unknown code or keyword.");
-
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -194,6 +222,12 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
 
+  if (ck->parsed()) {
+    if (ck_route->count()) check.route = check_route;
+    if (ck_train->count()) check.train = check_train;
+    check.encoding = encoding_named(check_encoding);
+    return run_check(check, stdout, stderr);
+  }
   if (c->parsed()) {
     if (route_opt->count()) compile.route = route;
     if (train_opt->count()) compile.train = train;
@@ -202,13 +236,13 @@ int main(int argc, char** argv) {
   }
   if (i->parsed())
     return run_init(init_dir, init_force, stdout, stderr, init_blank ? InitContent::kBlank : InitContent::kBuiltIn);
-  if (x->parsed()) return run_explain(explain_words, explain_json, stdout, stderr);
   if (dc->parsed()) {
     if (dc_route->count()) decompile.route = decompile_route;
     if (dc_train->count()) decompile.train = decompile_train;
     return run_decompile(decompile, stdout, stderr);
   }
   if (df->parsed()) return run_diff(diff_old, diff_new, diff_json, stdout, stderr);
+  if (x->parsed()) return run_explain(explain_words, explain_json, stdout, stderr);
   if (d->parsed()) return run_dump(dump_file, dump_json, stdout, stderr);
   plot.encoding = encoding_named(plot_encoding);
   return run_plot(plot, stdout, stderr);

@@ -27,10 +27,7 @@ struct Heard {
 
 struct Recorder : CompileObserver {
   std::vector<Heard> heard;
-  void error_recorded(int32_t code, std::optional<int32_t>, const std::optional<SourceLocation>& where,
-                      std::string_view record) override {
-    heard.push_back({code, where, std::string(record)});
-  }
+  void error_recorded(const ErrorEvent& e) override { heard.push_back({e.code, e.where, e.record}); }
 };
 
 struct Run {

@@ -21,9 +21,8 @@ struct Recorded {
 
 class Recorder : public CompileObserver {
  public:
-  void error_recorded(int32_t code, std::optional<int32_t> position, const std::optional<SourceLocation>& where,
-                      std::string_view) override {
-    seen.push_back({code, position, where.has_value()});
+  void error_recorded(const ErrorEvent& e) override {
+    seen.push_back({e.code, e.position, e.where.has_value()});
   }
   std::vector<Recorded> seen;
 };

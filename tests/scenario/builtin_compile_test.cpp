@@ -1,5 +1,6 @@
 // The whole built-in scenario: both built-in source texts compiled together
 // with the code placement and the final checks, as the one-shot run does.
+#include <tuple>
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -14,8 +15,8 @@ namespace {
 // Collects every recorded error with the record that caused it.
 class ErrorLog : public CompileObserver {
  public:
-  void error_recorded(int32_t code, std::optional<int32_t> position, const std::optional<SourceLocation>& where,
-                      std::string_view record) override {
+  void error_recorded(const ErrorEvent& e) override {
+    const auto& [code, position, where, record] = std::tie(e.code, e.position, e.where, e.record);
     text << "error " << code;
     if (position) text << " at " << *position << " m";
     if (where) text << " (" << source_kind_name(where->file) << " line " << where->line << ", " << record << ")";

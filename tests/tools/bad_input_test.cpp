@@ -435,7 +435,8 @@ TEST(BadInput, EveryCaseEndsCleanlyAndLeavesTheAuthorsFilesAlone) {
           EXPECT_TRUE(j["fatal"] == 1250 || j["fatal"] == 1251) << j["fatal"];
         else
           EXPECT_EQ(j["error_code"].get<int>() != 0, m.status != 0 || !j["fatal"].is_null());
-        EXPECT_EQ(j["files"].size(), m.status == 2 ? 0u : 3u);
+        // A compile that records an error writes nothing by default.
+        EXPECT_EQ(j["files"].size(), m.status == 0 ? 3u : 0u);
       } catch (const json::exception& e) {
         ADD_FAILURE() << "stdout is not one JSON object: " << e.what() << "\n" << m.out.substr(0, 500);
       }

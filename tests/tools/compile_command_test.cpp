@@ -7,7 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/directory_sink.h"
 #include "app/run_sequence.h"
+#include "compiler/source_store.h"
+#include "output/memorizza_percorso.h"
 #include "scenario/cp1252.h"
 #include "tests/tools/tool_run.h"
 #include "tests/tools/xml_check.h"
@@ -45,8 +48,7 @@ TEST(CompileCommand, InputAndOutputProblemsExit74BeforeCompiling) {
   const Case cases[] = {
       {{"compile", "Missing_linea.txt", "Missing_1-.txt"}, "Missing_linea.txt does not exist"},
       {{"compile", "R_linea.txt", "Q_1-.txt", "--route", "R", "--train", "1"}, "Q_1-.txt is a directory"},
-      {{"compile", "R_linea.txt", "R_1-.txt", "--out", "nowhere"}, "nowhere"},
-      {{"compile", "R_linea.txt", "R_1-.txt", "--out", "R_linea.txt"}, "not an existing directory"},
+      {{"compile", "R_linea.txt", "R_1-.txt", "--out", "R_linea.txt"}, "R_linea.txt: it is not a directory"},
       // Not UTF-8: the line that cannot be converted is named.
       {{"compile", "U_linea.txt", "U_1-.txt", "--input-encoding", "utf-8"}, "U_linea.txt:2: error:"},
       {{"compile", "V_linea.txt", "V_1-.txt", "--input-encoding", "utf-8"}, "V_1-.txt:3: error:"},
@@ -161,8 +163,18 @@ TEST_F(BuiltInCompile, JsonOfACleanRun) {
             "\"Corvale_Mirbosco_731.sim\",\"Corvale_Mirbosco_731.dat\"],\"diagnostics\":[]}\n");
 }
 
+// A missing output directory is made, as deep as it is named.
+TEST_F(BuiltInCompile, TheOutputDirectoryIsMadeWhenMissing) {
+  const ToolRun r = run_tool({"compile", std::string("src/") + kLine, std::string("src/") + kTrain, "--out", "new/sub"},
+                             dir);
+  EXPECT_EQ(r.status, 0) << r.err;
+  for (const char* name : kBinaries) EXPECT_EQ(slurp(dir / "new" / "sub" / name), slurp(*one_shot / name)) << name;
+}
+
 // A second signal on the cell of the first is refused: code 16 at its
-// position, pointing at its line; the files are still written.
+// position, pointing at the position's field. Nothing is written and the
+// earlier files stay as they were; with --write-on-error the files are
+// those the one-shot run writes for the same sources.
 TEST_F(BuiltInCompile, JsonAndStderrOfARefusedRecord) {
   std::string text = slurp(dir / "src" / kTrain);
   const size_t at = text.find("segnale,    2800,");
@@ -170,6 +182,11 @@ TEST_F(BuiltInCompile, JsonAndStderrOfARefusedRecord) {
   const size_t end = text.find("\r\n", at) + 2;
   text.insert(end, text.substr(at, end - at));
   const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(end), '\n'));
+
+  // Earlier files of the author's, which a failed compile must not touch.
+  ASSERT_EQ(compile().status, 0);
+  std::vector<Snapshot> earlier;
+  for (const char* name : kBinaries) earlier.push_back(snapshot(dir / "out" / name));
   write_text(dir / "src" / kTrain, text);
 
   const ToolRun r = compile({"--json"});
@@ -178,19 +195,38 @@ TEST_F(BuiltInCompile, JsonAndStderrOfARefusedRecord) {
   EXPECT_EQ(j["error_code"], 16);
   EXPECT_EQ(j["error_position"], 2800);
   EXPECT_TRUE(j["fatal"].is_null());
-  EXPECT_EQ(j["files"].size(), 3u);
+  EXPECT_EQ(j["files"].size(), 0u);
   ASSERT_EQ(j["diagnostics"].size(), 1u) << j.dump();
   const json& d = j["diagnostics"][0];
   EXPECT_EQ(d["severity"], "error");
   EXPECT_EQ(d["file"], std::string("src/") + kTrain);
   EXPECT_EQ(d["line"], line);
-  EXPECT_EQ(d["column"], 1);
+  EXPECT_EQ(d["column"], 13);  // the position, after "segnale,    "
   EXPECT_EQ(d["code"], 16);
+  EXPECT_EQ(d["stops_compile"], true);
+  ASSERT_EQ(d["related"].size(), 1u);
+  EXPECT_EQ(d["related"][0]["line"], line - 1);  // the signal that holds the cell
   const std::string expected = std::string("src/") + kTrain + ":" + std::to_string(line) +
-                               ":1: error: the cell of a signal is already occupied: record \"segnale\", at 2800 m "
-                               "[code 16]\n";
+                               ":13: error: the cell of a signal is already occupied: record \"segnale\", at 2800 m; "
+                               "the compile stops here [code 16]\n";
   EXPECT_EQ(r.err.substr(0, expected.size()), expected);
-  for (const char* name : kBinaries) EXPECT_TRUE(fs::exists(dir / "out" / name)) << name;
+  EXPECT_NE(r.err.find("no file written"), std::string::npos) << r.err;
+  for (size_t k = 0; k < std::size(kBinaries); ++k) EXPECT_EQ(snapshot(dir / "out" / kBinaries[k]), earlier[k]);
+
+  // The one-shot run compiles the same sources and writes despite the error.
+  const fs::path run_dir = dir / "one-shot";
+  fs::create_directory(run_dir);
+  RouteModel model;
+  model.route_name = "Corvale_Mirbosco";
+  model.train_number = "731";
+  MemorySources store(slurp(dir / "src" / kLine), text);
+  CompileContext ctx{model, store};
+  DirectorySink sink(run_dir);
+  ASSERT_EQ(memorizza_percorso(ctx, 1, sink).end, PercorsoEnd::kDone);
+
+  const ToolRun w = compile({"--write-on-error"});
+  EXPECT_EQ(w.status, 1) << w.err;
+  for (const char* name : kBinaries) EXPECT_EQ(slurp(dir / "out" / name), slurp(run_dir / name)) << name;
 }
 
 // A slip the format accepts raises a warning and changes no output byte.

@@ -38,7 +38,9 @@ TEST(Diagnostics, JsonCarriesNullForWhatIsUnknown) {
       compile_error_diagnostic({16, 2800, SourceLocation{SourceKind::kTrain, 12, 3}, "segnale"}, "l.txt", "t-.txt"));
   EXPECT_EQ(located.dump(),
             "{\"severity\":\"error\",\"file\":\"t-.txt\",\"line\":12,\"column\":3,\"code\":16,\"message\":\"the cell "
-            "of a signal is already occupied: record \\\"segnale\\\", at 2800 m\"}");
+            "of a signal is already occupied: record \\\"segnale\\\", at 2800 m\",\"length\":null,\"metres\":null,"
+            "\"cell\":null,\"stops_compile\":false,\"remedy\":\"move the signal to a 50 m cell that holds no other "
+            "object\",\"related\":[]}");
   const Diagnostic w{Severity::kWarning, "l.txt", 0, 0, std::nullopt, "a slip", ""};
   const auto warning = to_json(w);
   EXPECT_EQ(warning["severity"], "warning");
