@@ -46,8 +46,10 @@ int run_decompile(const DecompileOptions& o, std::FILE* out, std::FILE* err) {
       print(err, me + problem + "\n");
       return kExitUsage;
     }
+  // The directory is made when missing, as compile makes its own.
+  if (!fs::is_directory(o.out_dir, ec)) fs::create_directories(o.out_dir, ec);
   if (!fs::is_directory(o.out_dir, ec)) {
-    print(err, me + "cannot write into " + shown_path(o.out_dir) + ": it is not an existing directory\n");
+    print(err, me + "cannot write into " + shown_path(o.out_dir) + ": it is not a directory and cannot be made one\n");
     return kExitIoError;
   }
 
