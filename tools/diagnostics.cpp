@@ -156,7 +156,7 @@ std::string format_diagnostic(const Diagnostic& d, const std::string& program) {
     at.column = n.file.empty() ? d.column : n.column;
     out += place(at, program) + ": note: " + readable(n.message) + "\n";
   }
-  if (!d.remedy.empty()) out += place(d, program) + ": note: " + d.remedy + "\n";
+  if (!d.remedy.empty()) out += place(d, program) + ": note: " + readable(d.remedy) + "\n";
   return out;
 }
 
@@ -173,7 +173,7 @@ nlohmann::ordered_json to_json(const Diagnostic& d) {
   j["metres"] = or_null(d.metres);
   j["cell"] = or_null(d.cell);
   j["stops_compile"] = d.stops_compile;
-  j["remedy"] = d.remedy.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(d.remedy);
+  j["remedy"] = d.remedy.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(readable(d.remedy));
   j["related"] = nlohmann::ordered_json::array();
   for (const RelatedNote& n : d.related) {
     nlohmann::ordered_json r;
