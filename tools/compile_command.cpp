@@ -7,11 +7,66 @@
 #include "compiler/compile_context.h"
 #include "compiler/file_names.h"
 #include "compiler/source_store.h"
-#include "output/memorizza_percorso.h"
 #include "tools/exit_status.h"
 #include "tools/same_file.h"
 
 namespace scenario::tool {
+
+CompileRun compile_sources(const CompileOptions& o, bool write) {
+  CompileRun run;
+  run.checked = read_and_check(o, "compile");
+  if (run.checked.failed_status) {
+    run.status = *run.checked.failed_status;
+    return run;
+  }
+
+  RouteModel& model = run.model;
+  model.route_name = run.checked.names.route;
+  model.train_number = run.checked.names.train;
+  MemorySources store(run.checked.sources.line, run.checked.sources.train);
+  // The collector listens so that the compile keeps every record it
+  // entered, which the report page names as each object's source.
+  ErrorCollector collector;
+  CompileContext ctx{model, store, &collector};
+  run.result = compile_scenario(ctx, o.no_profile ? 0 : 1);
+  run.records = std::move(ctx.records);
+
+  run.diagnostics = run.checked.check.diagnostics;
+  run.errors = model.ErrorCode != 0;
+  for (const Diagnostic& d : run.diagnostics) run.errors = run.errors || d.severity == Severity::kError;
+
+  // Only a compile that has files to write, and no error unless asked, takes
+  // the output directory's lock and writes the three files as one set. The
+  // directory is made when missing.
+  const bool due = write && run.result.end == PercorsoEnd::kDone;
+  run.held_back = due && run.errors && !o.write_on_error;
+  if (due && !run.held_back) {
+    std::error_code ec;
+    const std::filesystem::path dir(o.out_dir);
+    if (!std::filesystem::is_directory(dir, ec)) std::filesystem::create_directories(dir, ec);
+    if (!std::filesystem::is_directory(dir, ec)) {
+      run.result.end = PercorsoEnd::kWriteFailed;
+      run.result.failure = "cannot write into " + o.out_dir + ": it is not a directory and cannot be made one" +
+                           (ec ? " (" + ec.message() + ")" : std::string());
+    } else {
+      run.result = write_files_locked(model, dir);
+    }
+  }
+
+  run.fatal = nullptr;
+  run.status = run.errors ? kExitCompileError : kExitClean;
+  if (run.result.end == PercorsoEnd::kWriteFailed) {
+    if (auto f = fatal_diagnostic(run.result)) run.diagnostics.push_back(*f);
+    run.status = kExitIoError;
+    run.fatal = "unexpected";
+  } else if (run.result.end != PercorsoEnd::kDone) {
+    // check_sources has reported it already.
+    run.status = kExitFatal;
+    run.fatal = run.result.end == PercorsoEnd::kFinalCheckFailed ? nlohmann::ordered_json(run.result.failed_check)
+                                                                 : nlohmann::ordered_json("unexpected");
+  }
+  return run;
+}
 
 int run_compile(const CompileOptions& o, std::FILE* out, std::FILE* err) {
   const ScenarioNames names = derive_names(o.line_source, o.train_source, o.route, o.train);
@@ -33,61 +88,24 @@ int run_compile(const CompileOptions& o, std::FILE* out, std::FILE* err) {
     return kExitUsage;
   }
 
-  CheckedSources checked = read_and_check(o, "compile");
-  if (checked.failed_status) {
-    print_text(err, checked.problem);
-    return *checked.failed_status;
+  const CompileRun run = compile_sources(o, true);
+  if (run.checked.failed_status) {
+    print_text(err, run.checked.problem);
+    return run.status;
   }
 
-  RouteModel model;
-  model.route_name = names.route;
-  model.train_number = names.train;
-  MemorySources store(std::move(checked.sources.line), std::move(checked.sources.train));
-  CompileContext ctx{model, store};
-  PercorsoResult result = compile_scenario(ctx, o.no_profile ? 0 : 1);
-
-  std::vector<Diagnostic> diagnostics = std::move(checked.check.diagnostics);
-  bool errors = model.ErrorCode != 0;
-  for (const Diagnostic& d : diagnostics) errors = errors || d.severity == Severity::kError;
-
-  // Only a compile that has files to write, and no error unless asked, takes
-  // the output directory's lock and writes the three files as one set. The
-  // directory is made when missing.
-  if (result.end == PercorsoEnd::kDone && (!errors || o.write_on_error)) {
-    std::error_code ec;
-    const std::filesystem::path dir(o.out_dir);
-    if (!std::filesystem::is_directory(dir, ec)) std::filesystem::create_directories(dir, ec);
-    if (!std::filesystem::is_directory(dir, ec)) {
-      print_text(err, "scenario compile: cannot write into " + o.out_dir + ": it is not a directory and cannot be " +
-                          "made one" + (ec ? " (" + ec.message() + ")" : std::string()) + "\n");
-      return kExitIoError;
-    }
-    result = write_files_locked(model, dir);
-  }
-
-  nlohmann::ordered_json fatal = nullptr;
-  int status = errors ? kExitCompileError : kExitClean;
-  if (result.end == PercorsoEnd::kWriteFailed) {
-    if (auto f = fatal_diagnostic(result)) diagnostics.push_back(*f);
-    status = kExitIoError;
-    fatal = "unexpected";
-  } else if (result.end != PercorsoEnd::kDone) {
-    // check_sources has reported it already.
-    status = kExitFatal;
-    fatal = result.end == PercorsoEnd::kFinalCheckFailed ? nlohmann::ordered_json(result.failed_check)
-                                                         : nlohmann::ordered_json("unexpected");
-  }
-
-  print_diagnostics(err, diagnostics, "compile", true);
-  if (errors && !o.write_on_error && result.end == PercorsoEnd::kDone)
+  print_diagnostics(err, run.diagnostics, "compile", true);
+  if (run.held_back)
     print_text(err, "scenario compile: no file written; the files already in " + o.out_dir +
                         " are as they were (--write-on-error writes them as the one-shot run would)\n");
   if (o.json) {
-    print_json(out, outcome_json(model.ErrorCode, model.ErrorPosition, fatal, result.written, diagnostics));
+    print_json(out, outcome_json(run.model.ErrorCode, run.model.ErrorPosition, run.fatal, run.result.written,
+                                 run.diagnostics));
   } else {
-    for (const auto& name : result.written) print_text(out, (std::filesystem::path(o.out_dir) / name).string() + "\n");
+    for (const auto& name : run.result.written)
+      print_text(out, (std::filesystem::path(o.out_dir) / name).string() + "\n");
   }
-  return status;
+  return run.status;
 }
 
 }  // namespace scenario::tool

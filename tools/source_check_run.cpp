@@ -42,15 +42,11 @@ void apply_werror(CheckResult& check) {
 
 void print_text(std::FILE* f, const std::string& text) { std::fwrite(text.data(), 1, text.size(), f); }
 
-void print_diagnostics(std::FILE* err, const std::vector<Diagnostic>& diagnostics, const std::string& command,
-                       bool quiet_when_clean) {
+std::string diagnostic_summary(const std::vector<Diagnostic>& diagnostics) {
   size_t errors = 0;
-  for (const Diagnostic& d : diagnostics) {
-    print_text(err, format_diagnostic(d));
+  for (const Diagnostic& d : diagnostics)
     if (d.severity == Severity::kError) ++errors;
-  }
   const size_t warnings = diagnostics.size() - errors;
-  if (diagnostics.empty() && quiet_when_clean) return;
   auto count = [](size_t n, const char* word) {
     return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
   };
@@ -58,7 +54,14 @@ void print_diagnostics(std::FILE* err, const std::vector<Diagnostic>& diagnostic
   std::string summary = errors > 0 ? count(errors, "error") : std::string();
   if (warnings > 0) summary += (summary.empty() ? "" : ", ") + count(warnings, "warning");
   if (summary.empty()) summary = "no problem found";
-  print_text(err, "scenario " + command + ": " + summary + "\n");
+  return summary;
+}
+
+void print_diagnostics(std::FILE* err, const std::vector<Diagnostic>& diagnostics, const std::string& command,
+                       bool quiet_when_clean) {
+  for (const Diagnostic& d : diagnostics) print_text(err, format_diagnostic(d));
+  if (diagnostics.empty() && quiet_when_clean) return;
+  print_text(err, "scenario " + command + ": " + diagnostic_summary(diagnostics) + "\n");
 }
 
 nlohmann::ordered_json outcome_json(int32_t error_code, int32_t error_position, const nlohmann::ordered_json& fatal,

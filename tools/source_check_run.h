@@ -42,6 +42,9 @@ void apply_werror(CheckResult& check);
 
 void print_text(std::FILE* f, const std::string& text);
 
+// "N errors, M warnings", "1 warning" or "no problem found".
+[[nodiscard]] std::string diagnostic_summary(const std::vector<Diagnostic>& diagnostics);
+
 // Every diagnostic, then "N errors, M warnings" (nothing when there are none
 // and quiet_when_clean).
 void print_diagnostics(std::FILE* err, const std::vector<Diagnostic>& diagnostics, const std::string& command,

@@ -1,0 +1,261 @@
+// scenario watch as an author runs it, as a child process with its standard
+// input on a pipe: rounds at each save, a round without change in one line,
+// files written as compile writes them and not on error, a source missing
+// for a while, the page server on the loopback address, and the end when
+// the input closes. Every wait is bounded; a child that outlives a test is
+// killed.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/disk_sources.h"
+
+namespace scenario::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+void write_file(const fs::path& p, const std::string& text) {
+  std::ofstream f(p, std::ios::binary | std::ios::trunc);
+  f << text;
+}
+
+std::string slurp(const fs::path& p) { return read_whole_file(p).value_or(std::string()); }
+
+const std::string kLine =
+    "[generale]\r\nlunghezza percorso,    10000\r\n[pendenze]\r\npendenza,    0,    2\r\n[fine]\r\n";
+const std::string kTrain =
+    "[generale]\r\nnumero vetture,    4\r\n[vel_limite]\r\nvelocita,    0,    100\r\n[segnali]\r\n"
+    "segnale,    2800,   2, 4, 1,  1, 0,    2,  2,1,1, 115\r\n[fine]\r\n";
+// A second signal in the first one's cell.
+const std::string kTrainBroken =
+    "[generale]\r\nnumero vetture,    4\r\n[vel_limite]\r\nvelocita,    0,    100\r\n[segnali]\r\n"
+    "segnale,    2800,   2, 4, 1,  1, 0,    2,  2,1,1, 115\r\n"
+    "segnale,    2810,   2, 4, 1,  1, 0,    2,  2,1,1, 115\r\n[fine]\r\n";
+
+class Watching {
+ public:
+  Watching(const fs::path& dir, const std::vector<std::string>& args) : out_(dir / "watch.out"), err_(dir / "watch.err") {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      if (chdir(dir.c_str()) != 0) _exit(126);
+      dup2(fds[0], 0);
+      close(fds[0]);
+      close(fds[1]);
+      const int out = open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int err = open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(out, 1);
+      dup2(err, 2);
+      std::vector<std::string> copies = args;
+      std::string program = SCENARIO_EXE;
+      std::vector<char*> argv{program.data()};
+      for (auto& a : copies) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(program.c_str(), argv.data());
+      _exit(127);
+    }
+    close(fds[0]);
+    input_ = fds[1];
+  }
+  ~Watching() {
+    if (input_ >= 0) close(input_);
+    if (pid_ > 0 && !ended_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  std::string err() const { return slurp(err_); }
+  std::string out() const { return slurp(out_); }
+
+  // Waits up to 10 s for the text to appear in stderr (after `from`
+  // bytes); true when it did.
+  bool wait_for(const std::string& text, size_t from = 0) const {
+    for (auto t = 0ms; t < 10s; t += 10ms) {
+      const std::string e = err();
+      if (e.size() > from && e.find(text, from) != std::string::npos) return true;
+      std::this_thread::sleep_for(10ms);
+    }
+    return false;
+  }
+
+  // Closes the input and waits up to 10 s for the end; the exit status, or
+  // nothing when it did not end by itself.
+  std::optional<int> close_input() {
+    close(input_);
+    input_ = -1;
+    for (auto t = 0ms; t < 10s; t += 10ms) {
+      int raw = 0;
+      if (waitpid(pid_, &raw, WNOHANG) == pid_) {
+        ended_ = true;
+        if (WIFEXITED(raw)) return WEXITSTATUS(raw);
+        return std::nullopt;
+      }
+      std::this_thread::sleep_for(10ms);
+    }
+    return std::nullopt;
+  }
+
+ private:
+  fs::path out_, err_;
+  pid_t pid_ = -1;
+  int input_ = -1;
+  bool ended_ = false;
+};
+
+class WatchCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("watch_command_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    write_file(dir_ / "R_linea.txt", kLine);
+    write_file(dir_ / "R_1-.txt", kTrain);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+TEST_F(WatchCommand, EachSaveGivesARoundAndTheEndOfInputEndsIt) {
+  Watching w(dir_, {"watch", "R_linea.txt", "R_1-.txt"});
+  ASSERT_TRUE(w.wait_for("round 1: no problem found")) << w.err();
+
+  write_file(dir_ / "R_1-.txt", kTrainBroken);
+  ASSERT_TRUE(w.wait_for("round 2: 1 error")) << w.err();
+  EXPECT_NE(w.err().find("R_1-.txt:7:"), std::string::npos) << "the collision is reported at its record\n" << w.err();
+
+  // Saved again as it was: the same outcome, said in one line.
+  size_t from = w.err().size();
+  write_file(dir_ / "R_1-.txt", kTrainBroken + "\r\n");
+  ASSERT_TRUE(w.wait_for("round 3: no change in the outcome", from)) << w.err();
+  EXPECT_EQ(w.err().find("error:", from), std::string::npos) << "the unchanged diagnostics were printed again";
+
+  // An editor's save: a new file renamed over the source.
+  write_file(dir_ / "new.tmp", kTrain);
+  fs::rename(dir_ / "new.tmp", dir_ / "R_1-.txt");
+  ASSERT_TRUE(w.wait_for("round 4: no problem found")) << w.err();
+
+  EXPECT_EQ(w.close_input(), std::optional<int>(0));
+  EXPECT_NE(w.err().find("scenario watch: ended"), std::string::npos);
+  EXPECT_EQ(w.err().find("round 5"), std::string::npos) << "one save gave more than one round\n" << w.err();
+  EXPECT_TRUE(fs::exists(dir_ / "R_linea.txt") && fs::exists(dir_ / "R_1-.txt"));
+}
+
+TEST_F(WatchCommand, WritesAsCompileDoesAndNotOnError) {
+  Watching w(dir_, {"watch", "R_linea.txt", "R_1-.txt", "--out", "out"});
+  ASSERT_TRUE(w.wait_for("round 1: no problem found; wrote 3 files into out")) << w.err();
+  const std::string track = slurp(dir_ / "out" / "R_1.dat");
+  ASSERT_FALSE(track.empty());
+
+  write_file(dir_ / "R_1-.txt", kTrainBroken);
+  ASSERT_TRUE(w.wait_for("round 2: 1 error; no file written")) << w.err();
+  EXPECT_EQ(slurp(dir_ / "out" / "R_1.dat"), track) << "a round with an error replaced the author's files";
+  EXPECT_EQ(w.close_input(), std::optional<int>(0));
+}
+
+TEST_F(WatchCommand, ASourceThatStaysMissingIsReportedOnceAndWaitedFor) {
+  Watching w(dir_, {"watch", "R_linea.txt", "R_1-.txt"});
+  ASSERT_TRUE(w.wait_for("round 1:")) << w.err();
+  fs::remove(dir_ / "R_1-.txt");
+  ASSERT_TRUE(w.wait_for("R_1-.txt is missing; waiting for it")) << w.err();
+  std::this_thread::sleep_for(300ms);
+  write_file(dir_ / "R_1-.txt", kTrain);
+  ASSERT_TRUE(w.wait_for("R_1-.txt is back")) << w.err();
+  ASSERT_TRUE(w.wait_for("round 2: no problem found")) << w.err();
+  const std::string err = w.err();
+  EXPECT_EQ(err.find("is missing"), err.rfind("is missing")) << "reported more than once\n" << err;
+  EXPECT_EQ(w.close_input(), std::optional<int>(0));
+}
+
+// One HTTP/1.1 exchange with the server: the request's head, and the
+// answer read until the server has sent `enough` or closes, or 5 s pass.
+std::string ask(uint16_t port, const std::string& head, const std::string& enough = "") {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  at.sin_port = htons(port);
+  at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(s, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0) {
+    close(s);
+    return "no connection";
+  }
+  timeval wait{5, 0};
+  setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  (void)!write(s, head.data(), head.size());
+  std::string answer;
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = read(s, buf, sizeof buf);
+    if (n <= 0) break;
+    answer.append(buf, static_cast<size_t>(n));
+    if (!enough.empty() && answer.find(enough) != std::string::npos) break;
+  }
+  close(s);
+  return answer;
+}
+
+TEST_F(WatchCommand, ServesThePageAndItsUpdatesOnTheLoopbackOnly) {
+  Watching w(dir_, {"watch", "R_linea.txt", "R_1-.txt", "--serve", "0"});
+  ASSERT_TRUE(w.wait_for("round 1:")) << w.err();
+  std::string address;
+  for (auto t = 0ms; t < 5s && address.empty(); t += 10ms) {
+    address = w.out();
+    std::this_thread::sleep_for(10ms);
+  }
+  ASSERT_EQ(address.rfind("http://127.0.0.1:", 0), 0u) << address;
+  const uint16_t port = static_cast<uint16_t>(std::stoi(address.substr(17)));
+  const std::string host = "Host: 127.0.0.1:" + std::to_string(port) + "\r\n";
+
+  const std::string page = ask(port, "GET / HTTP/1.1\r\n" + host + "Connection: close\r\n\r\n");
+  EXPECT_EQ(page.rfind("HTTP/1.1 200", 0), 0u) << page.substr(0, 200);
+  EXPECT_NE(page.find("new EventSource('/events')"), std::string::npos) << "the page does not follow the rounds";
+
+  struct Refused {
+    std::string request;
+    std::string status;
+  };
+  const Refused refused[] = {
+      {"GET /R_linea.txt HTTP/1.1\r\n" + host + "Connection: close\r\n\r\n", "HTTP/1.1 404"},
+      {"GET /../R_linea.txt HTTP/1.1\r\n" + host + "Connection: close\r\n\r\n", "HTTP/1.1 404"},
+      {"GET / HTTP/1.1\r\nHost: example.org\r\nConnection: close\r\n\r\n", "HTTP/1.1 403"},
+      {"POST / HTTP/1.1\r\n" + host + "Content-Length: 0\r\nConnection: close\r\n\r\n", "HTTP/1.1 405"},
+  };
+  for (const Refused& r : refused) EXPECT_EQ(ask(port, r.request).rfind(r.status, 0), 0u) << r.request;
+
+  // The stream gives the latest data at once, and a save's data after it.
+  std::thread saver([&] {
+    std::this_thread::sleep_for(500ms);
+    write_file(dir_ / "R_1-.txt", kTrainBroken);
+  });
+  const std::string events =
+      ask(port, "GET /events HTTP/1.1\r\n" + host + "\r\n", "the cell of a signal is already occupied");
+  saver.join();
+  EXPECT_NE(events.find("text/event-stream"), std::string::npos) << events.substr(0, 300);
+  const size_t first = events.find("\ndata: {");
+  ASSERT_NE(first, std::string::npos) << events.substr(0, 300);
+  EXPECT_NE(events.find("\ndata: {", first + 1), std::string::npos) << "no second round's data";
+  EXPECT_NE(events.find("the cell of a signal is already occupied"), std::string::npos);
+
+  EXPECT_EQ(w.close_input(), std::optional<int>(0));
+}
+
+}  // namespace
+}  // namespace scenario::testing
