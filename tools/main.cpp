@@ -19,6 +19,7 @@
 #include "tools/explain_command.h"
 #include "tools/init_command.h"
 #include "tools/keyword_suggestion.h"
+#include "tools/lsp_command.h"
 #include "tools/plot_command.h"
 #include "tools/decompile_command.h"
 #include "tools/scenario_diff_command.h"
@@ -209,6 +210,12 @@ int main(int argc, char** argv) {
   df->add_flag("--json", diff_json, "Print one JSON object");
   df->footer("Exit 0 identical, 1 they differ, 64 usage, 65 malformed file, 74 cannot read.");
 
+  auto* ls = app.add_subcommand("lsp", "Serve editors over standard input and output (Language Server Protocol)");
+  ls->footer(
+      "Diagnostics as one types (those of check), help on records and fields, completion, an outline and "
+      "formatting, for line and train sources. A line source and its train source pair by their names. Exit 0 "
+      "after the editor's shutdown and exit, 1 when it exits without shutdown.");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -222,6 +229,7 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
 
+  if (ls->parsed()) return run_lsp();
   if (ck->parsed()) {
     if (ck_route->count()) check.route = check_route;
     if (ck_train->count()) check.train = check_train;
