@@ -21,6 +21,7 @@
 #include "tools/keyword_suggestion.h"
 #include "tools/lsp_command.h"
 #include "tools/plot_command.h"
+#include "tools/report_command.h"
 #include "tools/decompile_command.h"
 #include "tools/scenario_diff_command.h"
 
@@ -176,6 +177,25 @@ int main(int argc, char** argv) {
       "slowdowns, boards and cab-code points at their positions. Exit 0 drawn, 1 drawn but the sources "
       "recorded an error, 2 nothing to draw, 64 usage, 65 malformed file, 74 input/output.");
 
+  ReportOptions report;
+  std::string report_route, report_train, report_encoding = "windows-1252";
+  auto* rp = app.add_subcommand("report", "Write the whole scenario as one interactive HTML page");
+  rp->add_option("FILES", report.files, "LINE_SOURCE TRAIN_SOURCE, or TRACK_FILE [SCENARIO_FILE] [PROFILE_FILE]")
+      ->required()
+      ->expected(1, 3)
+      ->type_name("FILE");
+  rp->add_option("--out", report.out, "The HTML file to write")->required()->type_name("FILE.html");
+  auto* rp_route = rp->add_option("--route", report_route, "Route name (default: from the file names)")->type_name("NAME");
+  auto* rp_train = rp->add_option("--train", report_train, "Train number (default: from the file names)")->type_name("NUMBER");
+  rp->add_option("--input-encoding", report_encoding, "Encoding of source files: windows-1252 (the default) or utf-8")
+      ->type_name("ENCODING")
+      ->check(CLI::IsMember({"windows-1252", "utf-8"}, CLI::ignore_case));
+  rp->footer(
+      "One self-contained page: the plan, the kilometre posts, gradient, curves, speed limit, adhesion and "
+      "montagna strips, a lane for each kind of object, every diagnostic at its place, and tables of stations, "
+      "the timetable, slowdowns and signals. Exit 0 written, 1 written but the sources hold an error or a check "
+      "code does not match, 2 nothing to draw, 64 usage, 65 malformed file, 74 input/output.");
+
   std::vector<std::string> explain_words;
   bool explain_json = false;
   auto* x = app.add_subcommand("explain", "Explain an error code, or a record keyword and its fields");
@@ -252,6 +272,12 @@ int main(int argc, char** argv) {
   if (df->parsed()) return run_diff(diff_old, diff_new, diff_json, stdout, stderr);
   if (x->parsed()) return run_explain(explain_words, explain_json, stdout, stderr);
   if (d->parsed()) return run_dump(dump_file, dump_json, stdout, stderr);
+  if (rp->parsed()) {
+    if (rp_route->count()) report.route = report_route;
+    if (rp_train->count()) report.train = report_train;
+    report.encoding = encoding_named(report_encoding);
+    return run_report(report, stdout, stderr);
+  }
   plot.encoding = encoding_named(plot_encoding);
   return run_plot(plot, stdout, stderr);
 }
