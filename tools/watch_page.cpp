@@ -1,12 +1,11 @@
 #include "tools/watch_page.h"
 
+#include <string_view>
+
 #include <nlohmann/json.hpp>
 
 #include "tools/report_data.h"
-#if __has_include("tools/report_html.h")
 #include "tools/report_html.h"
-#define SCENARIO_HAVE_REPORT_HTML 1
-#endif
 
 namespace scenario::tool {
 
@@ -22,6 +21,11 @@ constexpr const char* kLiveScript =
 }  // namespace
 
 std::string live_page(std::string page) {
+  // The report page may connect nowhere; served, it may open the stream of
+  // the server that gave it, and nothing else.
+  constexpr std::string_view kNowhere = "default-src 'none';";
+  if (const size_t csp = page.find(kNowhere); csp != std::string::npos)
+    page.insert(csp + kNowhere.size(), " connect-src 'self';");
   const size_t body = page.rfind("</body>");
   page.insert(body == std::string::npos ? page.size() : body, kLiveScript);
   return page;
@@ -50,11 +54,7 @@ RoundPage round_page(const CompileRun& run, const WatchOptions& o) {
   const nlohmann::ordered_json data = report_data(in);
   RoundPage page;
   page.data = data.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-#ifdef SCENARIO_HAVE_REPORT_HTML
   page.html = live_page(report_html(data));
-#else
-  page.html = live_page("<!DOCTYPE html><html><body></body></html>");
-#endif
   return page;
 }
 

@@ -46,7 +46,7 @@ const std::string kTrain =
 const std::string kTrainBroken =
     "[generale]\r\nnumero vetture,    4\r\n[vel_limite]\r\nvelocita,    0,    100\r\n[segnali]\r\n"
     "segnale,    2800,   2, 4, 1,  1, 0,    2,  2,1,1, 115\r\n"
-    "segnale,    2810,   2, 4, 1,  1, 0,    2,  2,1,1, 115\r\n[fine]\r\n";
+    "segnale,    2800,   2, 4, 1,  1, 0,    2,  2,1,1, 115\r\n[fine]\r\n";
 
 class Watching {
  public:
@@ -179,7 +179,8 @@ TEST_F(WatchCommand, ASourceThatStaysMissingIsReportedOnceAndWaitedFor) {
   std::this_thread::sleep_for(300ms);
   write_file(dir_ / "R_1-.txt", kTrain);
   ASSERT_TRUE(w.wait_for("R_1-.txt is back")) << w.err();
-  ASSERT_TRUE(w.wait_for("round 2: no problem found")) << w.err();
+  // Back as it was: the round finds what the first found.
+  ASSERT_TRUE(w.wait_for("round 2: no change in the outcome")) << w.err();
   const std::string err = w.err();
   EXPECT_EQ(err.find("is missing"), err.rfind("is missing")) << "reported more than once\n" << err;
   EXPECT_EQ(w.close_input(), std::optional<int>(0));
