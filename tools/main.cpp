@@ -11,6 +11,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/interrupt_cleanup.h"
+#include "generated/version.h"
 #include "tools/check_command.h"
 #include "tools/compile_command.h"
 #include "tools/diagnostics.h"
@@ -28,8 +29,6 @@
 namespace {
 
 using namespace scenario::tool;
-
-constexpr const char* kVersion = "scenario 1.0.0";
 
 InputEncoding encoding_named(const std::string& name) {
   return CLI::detail::to_lower(name) == "utf-8" ? InputEncoding::kUtf8 : InputEncoding::kWindows1252;
@@ -78,7 +77,7 @@ std::string command_hint(const CLI::App& app, int argc, char** argv) {
 int main(int argc, char** argv) {
   scenario::prepare_process_for_interruptions();
   CLI::App app{"Compiles and inspects scenarios of the train-driving simulator.", "scenario"};
-  app.set_version_flag("--version", kVersion, "Print the version and exit");
+  app.set_version_flag("--version", scenario::build::kVersionLine, "Print the version and exit");
   app.require_subcommand(1);
   app.footer(
       "Exit statuses: 0 done; 1 a compile error was recorded (or a dumped check code does not match); 2 fatal, nothing "
