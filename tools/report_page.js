@@ -273,9 +273,10 @@
         const x = X(c * 50);
         if (x < LEFT) continue;
         sv('line', { cls: 'cellline', x1: x, x2: x, y1: fullTop, y2: fullBottom }, g);
-        if (cellPx >= 24) sv('text', { x: x + cellPx / 2, y: top + h - 4, 'text-anchor': 'middle', text: String(c) }, g);
+        // Cell numbers in two rows, odd and even, so that each has room.
+        if (cellPx >= 14) sv('text', { cls: 'cellno', x: x + cellPx / 2, y: top + h - 3 - (c % 2) * 9, 'text-anchor': 'middle', text: String(c) }, g);
       }
-      if (cellPx >= 24) sv('text', { cls: 'lane-name', x: 4, y: top + h - 4, text: 'cells' }, svg);
+      if (cellPx >= 14) sv('text', { cls: 'lane-name', x: 4, y: top + h - 4, text: 'cells' }, svg);
     }
     for (const s of d.kilometres.stretches) {
       const a = Math.max(s.from, state.from), b = Math.min(s.to, state.to);
@@ -306,7 +307,7 @@
       const r = runs[i];
       const x0 = Math.max(X(r[0]), LEFT), x1 = Math.min(X(r[1]), geo.width - RIGHT);
       if (x1 - x0 < 0.3 && vis.length > geo.plotW) continue;
-      const y = base - r[2] * k;
+      const y = Math.min(Math.max(base - r[2] * k, top + 1), top + h - 1);
       const m = markGroup(g, 'run', i, (x0 + x1) / 2, cls, { 'data-strip': key + '|' + unit + '|' + name });
       m.firstChild.setAttribute('x', x0); m.firstChild.setAttribute('width', Math.max(x1 - x0, 1));
       m.firstChild.setAttribute('y', top); m.firstChild.setAttribute('height', h);
@@ -319,12 +320,15 @@
     }
     return g;
   }
+  // Scales take the runs that begin on the line: the grid past its end
+  // holds what no record set.
+  const onLine = (runs) => runs.filter((r) => r[0] < state.data.length);
   const fromZero = (runs, top, h) => {
-    let hi = 1; for (const r of runs) hi = Math.max(hi, r[2]);
+    let hi = 1; for (const r of onLine(runs)) hi = Math.max(hi, r[2]);
     return { base: top + h - 2, k: (h - 14) / hi };
   };
   const signed = (runs, top, h) => {
-    let hi = 1; for (const r of runs) hi = Math.max(hi, Math.abs(r[2]));
+    let hi = 1; for (const r of onLine(runs)) hi = Math.max(hi, Math.abs(r[2]));
     return { base: top + h / 2, k: (h / 2 - 10) / hi };
   };
   function drawCurves(svg, top, h) {
@@ -436,7 +440,8 @@
     if (d.length >= state.from && d.length <= state.to) {
       const x = X(d.length);
       sv('line', { cls: 'end-line', x1: x, x2: x, y1: axisTop, y2: height }, svg);
-      sv('text', { x: x + 3, y: axisTop + 32, text: 'end of line ' + fmtInt(d.length) + ' m' }, svg);
+      const right = x < geo.width - RIGHT - 120;
+      sv('text', { x: right ? x + 3 : x - 3, y: axisTop + 32, 'text-anchor': right ? 'start' : 'end', text: 'end of line ' + fmtInt(d.length) + ' m' }, svg);
     }
     if (state.selected) {
       const q = `#view .mark[data-what="${state.selected.what}"][data-index="${state.selected.index}"]`;
@@ -642,6 +647,7 @@
     view: () => ({ from: state.from, to: state.to }),
     setView: (from, to) => { [state.from, state.to] = clampView(from, to); render(); },
     lastRenderMs: () => state.lastRenderMs,
+    xOf: (metres) => X(metres),
     data: () => state.data,
   };
 
