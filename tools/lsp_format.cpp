@@ -70,17 +70,23 @@ std::vector<SpaceEdit> align_records(const SourceText& text, const EditorView& v
       // The base: where the gap starts in the new line.
       std::vector<size_t> base(block.size());
       size_t column = 0;
+      // An empty field at the line's end stays where it is: spaces before
+      // it would stand at the end of the line.
+      auto empty_at_end = [&](const EditorRecord& r) {
+        return r.fields[f].end == r.fields[f].begin && r.fields[f].field.delimiter != Delimiter::kComma &&
+               r.fields[f].field.delimiter != Delimiter::kSpace;
+      };
       for (size_t k = 0; k < block.size(); ++k) {
         const EditorRecord& r = block[k];
         const bool after_comma = f == 0 || r.fields[f - 1].field.delimiter == Delimiter::kComma;
         base[k] = reach[k] + (f == 0 || !after_comma ? 0 : 1);
         const size_t width = r.fields[f].end - r.fields[f].begin;
-        column = std::max(column, base[k] + 1 + (text_field ? 0 : width));
+        if (!empty_at_end(r)) column = std::max(column, base[k] + 1 + (text_field ? 0 : width));
       }
       for (size_t k = 0; k < block.size(); ++k) {
         const EditorRecord& r = block[k];
         const size_t width = r.fields[f].end - r.fields[f].begin;
-        pad[k][f] = column - base[k] - (text_field ? 0 : width);
+        pad[k][f] = empty_at_end(r) ? 0 : column - base[k] - (text_field ? 0 : width);
         reach[k] = base[k] + pad[k][f] + width;
       }
     }

@@ -162,12 +162,25 @@ std::string landing_help(const Compiled& with, const Compiled* without, int32_t 
         if (shown++ < kMostCellLines) out += "- " + l + "\n";
     if (shown > kMostCellLines) out += "- … and " + std::to_string(shown - kMostCellLines) + " more\n";
   }
+  if (without && m.grid_sized() && !without->model.grid_sized())
+    out += "- without this record there is no track grid; with it, cells 0 to " + std::to_string(m.grid_end) + "\n";
+  // The scenario records it writes: those the provenance names, and those
+  // that differ from the compile without it.
+  const bool comparable = without && without->model.grid_sized() == m.grid_sized();
   std::string table;
   for (int r = 0; r < kScenarioRecords; ++r) {
-    if (m.provenance.table[static_cast<size_t>(r)] != record) continue;
-    const ScenarioRecord& rec = m.table[static_cast<size_t>(r)];
-    table += "- record " + std::to_string(r) + " (" + std::string(role_name(record_role(r, rec))) +
-             "): " + changed_fields(record_fields(r, rec), nullptr, true) + "\n";
+    const auto i = static_cast<size_t>(r);
+    const ScenarioRecord& rec = m.table[i];
+    std::string fields;
+    if (m.provenance.table[i] == record) {
+      fields = changed_fields(record_fields(r, rec), nullptr, true);
+    } else if (comparable && !(without->model.table[i] == rec)) {
+      const std::vector<NamedField> old = record_fields(r, without->model.table[i]);
+      fields = changed_fields(record_fields(r, rec), &old, false);
+    }
+    if (!fields.empty())
+      table += "- record " + std::to_string(r) + " (" + std::string(role_name(record_role(r, rec))) + "): " + fields +
+               "\n";
   }
   if (!table.empty()) out += "\n**Scenario records it writes**\n\n" + table;
   return out;

@@ -30,8 +30,8 @@ namespace scenario::tool::lsp {
                                                      size_t nth);
 
 // Where the record lands, as Markdown: the compile with it and the compile
-// without it (read past as if it were not there) are compared cell by cell.
-// Without a track grid in both, only the scenario records are told.
+// without it (read past as if it were not there) are compared cell by cell
+// and scenario record by scenario record.
 [[nodiscard]] std::string landing_help(const Compiled& with, const Compiled* without, int32_t record);
 
 // How many lines of cells the help lists before it says how many more.

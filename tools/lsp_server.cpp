@@ -250,13 +250,10 @@ json Server::hover(const Document& doc, size_t offset) {
   for (const EditorRecord& r : view.records)
     if (&r != record && r.keyword.begin == record->keyword.begin && &r < record) ++nth;
   if (const auto index = compiled_record(*with, kind, record->keyword.field, nth)) {
-    std::optional<Compiled> without;
-    if (record->part != Part::kGeneral) {
-      CompileRequest r{pair.line.text.cp1252(), pair.train.text.cp1252(), pair.route, pair.train_number,
-                       {SourceLocation{kind, record->keyword.field.line, record->keyword.field.column}}};
-      without = compile_pair(r);
-    }
-    const std::string landing = landing_help(*with, without ? &*without : nullptr, *index);
+    const CompileRequest r{pair.line.text.cp1252(), pair.train.text.cp1252(), pair.route, pair.train_number,
+                           {SourceLocation{kind, record->keyword.field.line, record->keyword.field.column}}};
+    const Compiled without = compile_pair(r);
+    const std::string landing = landing_help(*with, &without, *index);
     if (!landing.empty()) text += "\n" + landing;
   } else {
     text += "\nThe compile does not reach this record.\n";
