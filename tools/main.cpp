@@ -21,7 +21,6 @@
 #include "tools/init_command.h"
 #include "tools/keyword_suggestion.h"
 #include "tools/lsp_command.h"
-#include "tools/lsp_command.h"
 #include "tools/plot_command.h"
 #include "tools/report_command.h"
 #include "tools/decompile_command.h"
@@ -236,12 +235,6 @@ int main(int argc, char** argv) {
       "formatting, for line and train sources. A line source and its train source pair by their names. Exit 0 "
       "after the editor's shutdown and exit, 1 when it exits without shutdown.");
 
-  auto* ls = app.add_subcommand("lsp", "Serve editors over standard input and output (Language Server Protocol)");
-  ls->footer(
-      "Diagnostics as one types (those of check), help on records and fields, completion, an outline and "
-      "formatting, for line and train sources. A line source and its train source pair by their names. Exit 0 "
-      "after the editor's shutdown and exit, 1 when it exits without shutdown.");
-
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -255,7 +248,6 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
 
-  if (ls->parsed()) return run_lsp();
   if (ls->parsed()) return run_lsp();
   if (ck->parsed()) {
     if (ck_route->count()) check.route = check_route;
