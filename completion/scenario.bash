@@ -4,7 +4,8 @@
 # values an option accepts are read from the program's own help
 # (`scenario --help`, `scenario COMMAND --help`), so they follow the program
 # that is installed. What kind of file each command's arguments are is
-# known here: source texts (.txt), compiled files (.sim, .dat), directories.
+# known here: source texts (.txt), compiled files (.sim, .dat), directories;
+# a command not listed here takes any file.
 
 # The help of the scenario being completed, with the arguments given.
 _scenario_help() {
@@ -93,7 +94,11 @@ _scenario() {
           COMPREPLY=($(compgen -W "${values//,/ }" -- "$cur"))
           ;;
         DIR*) _scenario_dirs ;;
-        FILE.svg*) _scenario_files .svg ;;
+        FILE.*)
+          # FILE.svg, FILE.html: a file of that kind.
+          local ext=${type#FILE.}
+          _scenario_files ".${ext%%[!A-Za-z0-9]*}"
+          ;;
         FILE* | PATH*) _scenario_files ;;
         *) ;;  # a name or a number: nothing to offer
       esac
@@ -110,9 +115,10 @@ _scenario() {
     compile | check | watch) _scenario_files .txt ;;
     dump) _scenario_files .sim .dat ;;
     plot) _scenario_files .dat .txt ;;
+    report) _scenario_files .txt .dat .sim ;;
     decompile | diff) _scenario_files .sim .dat ;;
     init) _scenario_dirs ;;
-    explain) ;;
+    explain | lsp) ;;
     *) _scenario_files ;;
   esac
 }

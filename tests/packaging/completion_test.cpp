@@ -51,7 +51,7 @@ class Completion : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fresh_dir("completion");
-    for (const char* name : {"a_linea.txt", "a_1-.txt", "a_1.sim", "a_1.dat", "line.svg", "notes.md"})
+    for (const char* name : {"a_linea.txt", "a_1-.txt", "a_1.sim", "a_1.dat", "line.svg", "page.html", "notes.md"})
       std::ofstream(dir_ / name) << "x";
     fs::create_directory(dir_ / "out");
   }
@@ -95,6 +95,9 @@ TEST_F(Completion, OffersValuesAndTheFilesEachCommandTakes) {
       {{"compile", "--out", ""}, {"out"}},
       {{"decompile", "out", "--out", ""}, {"out"}},
       {{"plot", "a_1.dat", "--out", ""}, {"line.svg", "out"}},
+      {{"report", "a_1.dat", "--out", ""}, {"out", "page.html"}},
+      {{"report", ""}, {"a_1-.txt", "a_1.dat", "a_1.sim", "a_linea.txt", "out"}},
+      {{"lsp", ""}, {}},
       {{"compile", "--route", ""}, {}},
       // A flag takes no value: after it come the command's files again.
       {{"compile", "--json", ""}, {"a_1-.txt", "a_linea.txt", "out"}},
