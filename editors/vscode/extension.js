@@ -1,0 +1,40 @@
+// The editor's side of the scenario sources: starts `scenario lsp` (the
+// program named by the setting scenario.serverPath) for line and train
+// sources, and restarts it when that setting changes.
+'use strict';
+
+const vscode = require('vscode');
+const { LanguageClient, TransportKind } = require('vscode-languageclient/node');
+
+let client;
+
+function start() {
+  const command = vscode.workspace.getConfiguration('scenario').get('serverPath') || 'scenario';
+  const server = { command, args: ['lsp'], transport: TransportKind.stdio };
+  client = new LanguageClient('scenario', 'Scenario sources', server, {
+    documentSelector: [
+      { scheme: 'file', language: 'scenario-line' },
+      { scheme: 'file', language: 'scenario-train' },
+      { scheme: 'untitled', language: 'scenario-line' },
+      { scheme: 'untitled', language: 'scenario-train' },
+    ],
+  });
+  return client.start();
+}
+
+async function activate(context) {
+  context.subscriptions.push(
+    vscode.workspace.onDidChangeConfiguration(async (event) => {
+      if (!event.affectsConfiguration('scenario.serverPath')) return;
+      if (client) await client.stop();
+      await start();
+    }),
+  );
+  await start();
+}
+
+function deactivate() {
+  return client ? client.stop() : undefined;
+}
+
+module.exports = { activate, deactivate };
