@@ -12,9 +12,9 @@
 
 namespace scenario::tool {
 
-CompileRun compile_sources(const CompileOptions& o, bool write) {
+CompileRun compile_sources(const CompileOptions& o, bool write, const std::string& command) {
   CompileRun run;
-  run.checked = read_and_check(o, "compile");
+  run.checked = read_and_check(o, command);
   if (run.checked.failed_status) {
     run.status = *run.checked.failed_status;
     return run;

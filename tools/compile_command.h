@@ -47,7 +47,8 @@ struct CompileRun {
 // o.out_dir as compile does (made when missing; not on error unless
 // o.write_on_error). The usage checks of the names and of an output over an
 // input are the caller's.
-[[nodiscard]] CompileRun compile_sources(const CompileOptions& o, bool write);
+// The command's name goes into the messages of sources that cannot be read.
+[[nodiscard]] CompileRun compile_sources(const CompileOptions& o, bool write, const std::string& command = "compile");
 
 // Returns the exit status: 0 clean, 1 compile error recorded (nothing
 // written, unless write_on_error), 2 fatal (nothing written), 64 usage, 74

@@ -7,6 +7,7 @@
 #include "compiler/source_store.h"
 #include "output/decoders.h"
 #include "output/memorizza_percorso.h"
+#include "tools/compile_command.h"
 #include "tools/dump_command.h"
 #include "tools/exit_status.h"
 #include "tools/file_checks.h"
@@ -34,43 +35,40 @@ bool names_compiled_files(const std::vector<std::string>& files) {
   return false;
 }
 
+ReportInput report_input_of(const CompileRun& run, const SourceOptions& o) {
+  ReportInput in;
+  in.grid = &run.model.grid;
+  in.table = &run.model.table;
+  in.profile = o.no_profile ? nullptr : &run.model.profile;
+  in.sources = ReportSources{o.line_source, o.train_source, run.checked.sources.line, run.checked.sources.train,
+                             &run.records, &run.model.provenance};
+  in.files = {o.line_source, o.train_source};
+  in.diagnostics = run.diagnostics;
+  if (o.no_profile) in.notes.push_back("made without the plan of the line (--no-profile): no plan and no curves");
+  return in;
+}
+
 ReportOutcome report_of_sources(const SourceOptions& o) {
   ReportOutcome out;
-  CheckedSources checked = read_and_check(o, "report");
-  if (checked.failed_status) {
-    out.status = *checked.failed_status;
-    out.messages = checked.problem;
+  CompileOptions co;
+  static_cast<SourceOptions&>(co) = o;
+  // One reading of both files, the diagnostics of the check and one compile
+  // of the same bytes, which keeps every record it entered with the place
+  // of its fields.
+  const CompileRun run = compile_sources(co, false, "report");
+  if (run.checked.failed_status) {
+    out.status = run.status;
+    out.messages = run.checked.problem;
     return out;
   }
-  for (const Diagnostic& d : checked.check.diagnostics) out.messages += format_diagnostic(d);
-
-  // The model: one compile of the bytes the check read, with an observer so
-  // that every record entered is kept with the place of its fields.
-  RouteModel model;
-  model.route_name = checked.names.route;
-  model.train_number = checked.names.train;
-  MemorySources store(checked.sources.line, checked.sources.train);
-  ErrorCollector collector;
-  CompileContext ctx{model, store, &collector};
-  (void)compile_scenario(ctx, o.no_profile ? 0 : 1);
-  if (!model.grid_sized()) {
+  for (const Diagnostic& d : run.diagnostics) out.messages += format_diagnostic(d);
+  if (!run.model.grid_sized()) {
     out.status = kExitFatal;
     out.messages += "scenario report: the sources give no track grid: nothing to draw\n";
     return out;
   }
-  ReportInput in;
-  in.grid = &model.grid;
-  in.table = &model.table;
-  in.profile = o.no_profile ? nullptr : &model.profile;
-  in.sources = ReportSources{o.line_source, o.train_source, checked.sources.line, checked.sources.train,
-                             &ctx.records, &model.provenance};
-  in.files = {o.line_source, o.train_source};
-  in.diagnostics = checked.check.diagnostics;
-  if (o.no_profile) in.notes.push_back("made without the plan of the line (--no-profile): no plan and no curves");
-  out.data = report_data(in);
-  out.status = checked.check.errors() > 0 || checked.check.error_code != 0 || checked.check.failed_check != 0
-                   ? kExitCompileError
-                   : kExitClean;
+  out.data = report_data(report_input_of(run, o));
+  out.status = run.errors || run.checked.check.failed_check != 0 ? kExitCompileError : kExitClean;
   return out;
 }
 

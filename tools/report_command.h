@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/compile_command.h"
+#include "tools/report_data.h"
 #include "tools/source_check_run.h"
 
 namespace scenario::tool {
@@ -29,6 +31,10 @@ struct ReportOutcome {
   int status = 0;        // 0 clean, 1 the sources hold an error or a check code does not match, 2, 64, 65, 74
   std::string messages;  // the diagnostics and notes, for stderr
 };
+
+// What the page of sources is made from: the model, records and diagnostics
+// of one compile of them. The compile must outlive what is returned.
+[[nodiscard]] ReportInput report_input_of(const CompileRun& run, const SourceOptions& o);
 
 // The data of a page of sources: one reading of both files, the diagnostics
 // of check_sources and one compile of the same bytes for the model.

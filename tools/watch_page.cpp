@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/report_command.h"
 #include "tools/report_data.h"
 #include "tools/report_html.h"
 
@@ -32,24 +33,11 @@ std::string live_page(std::string page) {
 }
 
 RoundPage round_page(const CompileRun& run, const WatchOptions& o) {
-  ReportInput in;
-  in.files = {o.line_source, o.train_source};
+  ReportInput in = report_input_of(run, o);
   // A round whose sources could not be read shows an empty line and why.
-  in.grid = &run.model.grid;
-  in.table = &run.model.table;
-  in.profile = o.no_profile ? nullptr : &run.model.profile;
   if (run.checked.failed_status) {
+    in.sources.reset();
     in.notes.push_back(run.checked.problem);
-  } else {
-    ReportSources sources;
-    sources.line_file = o.line_source;
-    sources.train_file = o.train_source;
-    sources.line_bytes = run.checked.sources.line;
-    sources.train_bytes = run.checked.sources.train;
-    sources.records = &run.records;
-    sources.provenance = &run.model.provenance;
-    in.sources = sources;
-    in.diagnostics = run.diagnostics;
   }
   const nlohmann::ordered_json data = report_data(in);
   RoundPage page;

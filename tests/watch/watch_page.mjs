@@ -6,7 +6,8 @@
 // with status 0. Every wait is bounded; the whole run is stopped after 90 s.
 //
 // Usage: node tests/watch/watch_page.mjs SCENARIO_EXE
-// puppeteer-core comes from the browser suite's own install (tests/report).
+// puppeteer-core comes from the browser suite's own install (tests/report),
+// whose run script runs this file after its own tests.
 import { spawn } from 'node:child_process';
 import { createRequire } from 'node:module';
 import { mkdtempSync, rmSync, writeFileSync, renameSync } from 'node:fs';
