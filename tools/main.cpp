@@ -25,6 +25,7 @@
 #include "tools/report_command.h"
 #include "tools/decompile_command.h"
 #include "tools/scenario_diff_command.h"
+#include "tools/watch_command.h"
 
 namespace {
 
@@ -229,6 +230,41 @@ int main(int argc, char** argv) {
   df->add_flag("--json", diff_json, "Print one JSON object");
   df->footer("Exit 0 identical, 1 they differ, 64 usage, 65 malformed file, 74 cannot read.");
 
+  WatchOptions watch;
+  std::string watch_route, watch_train, watch_out, watch_encoding = "windows-1252";
+  int watch_port = kDefaultWatchPort;
+  auto* w = app.add_subcommand("watch", "Check and compile the sources again each time one is saved");
+  w->add_option("LINE_SOURCE", watch.line_source, "The line source file, e.g. ROUTE_linea.txt")
+      ->required()
+      ->type_name("FILE");
+  w->add_option("TRAIN_SOURCE", watch.train_source, "The train source file, e.g. ROUTE_TRAIN-.txt")
+      ->required()
+      ->type_name("FILE");
+  auto* w_route = w->add_option("--route", watch_route, "Route name (default: from ROUTE_linea.txt)")->type_name("NAME");
+  auto* w_train =
+      w->add_option("--train", watch_train, "Train number (default: from ROUTE_TRAIN-.txt)")->type_name("NUMBER");
+  w->add_flag("--no-profile", watch.no_profile, "Compile without the plan of the line (no ROUTE_linea.dat)");
+  auto* w_out =
+      w->add_option("--out", watch_out, "Write the compiled files into DIR at each round, as compile does")
+          ->type_name("DIR");
+  w->add_flag("--write-on-error", watch.write_on_error, "With --out, write the files even when a round finds an error");
+  w->add_flag("--werror", watch.werror, "Treat warnings as errors");
+  w->add_option("--input-encoding", watch_encoding, "Encoding of the source files: windows-1252 (the default) or utf-8")
+      ->type_name("ENCODING")
+      ->check(CLI::IsMember({"windows-1252", "utf-8"}, CLI::ignore_case));
+  auto* w_serve = w->add_option("--serve", watch_port,
+                                "Serve the round's report page on 127.0.0.1:PORT (default 8731; 0 picks a free port "
+                                "and prints the address); the open page follows every save")
+                      ->type_name("PORT")
+                      ->expected(0, 1)
+                      ->default_str("8731")
+                      ->check(CLI::Range(0, 65535));
+  w->footer(
+      "Looks at both sources every few milliseconds; a save (in place, or by renaming over) gives one round once the "
+      "files are quiet. Each round prints its diagnostics and a summary with the time it took. Ends on Ctrl+C, or "
+      "when standard input (not a terminal) closes; removes nothing of the author's. Exit 0 ended, 64 usage, 74 the "
+      "page cannot be served.");
+
   auto* ls = app.add_subcommand("lsp", "Serve editors over standard input and output (Language Server Protocol)");
   ls->footer(
       "Diagnostics as one types (those of check), help on records and fields, completion, an outline and "
@@ -254,6 +290,14 @@ int main(int argc, char** argv) {
     if (ck_train->count()) check.train = check_train;
     check.encoding = encoding_named(check_encoding);
     return run_check(check, stdout, stderr);
+  }
+  if (w->parsed()) {
+    if (w_route->count()) watch.route = watch_route;
+    if (w_train->count()) watch.train = watch_train;
+    if (w_out->count()) watch.out_dir = watch_out;
+    if (w_serve->count()) watch.serve = static_cast<uint16_t>(watch_port);
+    watch.encoding = encoding_named(watch_encoding);
+    return run_watch(watch, stdout, stderr);
   }
   if (c->parsed()) {
     if (route_opt->count()) compile.route = route;
