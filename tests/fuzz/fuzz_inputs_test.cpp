@@ -3,6 +3,7 @@
 #ifdef FUZZ_DIAGNOSTICS_SEEDS_DIR
 #include "fuzz/decoders_input.h"
 #include "fuzz/diagnostics_input.h"
+#include "fuzz/lsp_input.h"
 #endif
 
 #include <gtest/gtest.h>
@@ -50,7 +51,12 @@ TEST_P(FuzzInput, KeepsEveryRuleOfTheFuzzEntry) {
   const bool diagnostics =
       name.rfind("diagnostics_fuzzer-", 0) == 0 || GetParam().parent_path().filename() == "diagnostics";
   const bool decoders = name.rfind("decoders_fuzzer-", 0) == 0 || GetParam().parent_path().filename() == "decoders";
+  const bool lsp = name.rfind("lsp_fuzzer-", 0) == 0 || GetParam().parent_path().filename() == "lsp";
 #ifdef FUZZ_DIAGNOSTICS_SEEDS_DIR
+  if (lsp) {
+    serve_input(input);
+    return;
+  }
   if (diagnostics) {
     diagnose_input(input);
     return;
@@ -60,7 +66,7 @@ TEST_P(FuzzInput, KeepsEveryRuleOfTheFuzzEntry) {
     return;
   }
 #else
-  if (diagnostics || decoders) GTEST_SKIP() << "the authoring tool is not part of this build";
+  if (diagnostics || decoders || lsp) GTEST_SKIP() << "the authoring tool is not part of this build";
 #endif
   compile_input(input);
 }
@@ -72,6 +78,8 @@ std::vector<fs::path> all_inputs() {
   all.insert(all.end(), diagnostics.begin(), diagnostics.end());
   const std::vector<fs::path> decoders = files_in(FUZZ_DECODERS_SEEDS_DIR);
   all.insert(all.end(), decoders.begin(), decoders.end());
+  const std::vector<fs::path> lsp = files_in(FUZZ_LSP_SEEDS_DIR);
+  all.insert(all.end(), lsp.begin(), lsp.end());
 #endif
   const std::vector<fs::path> findings = files_in(FUZZ_REGRESSIONS_DIR);
   all.insert(all.end(), findings.begin(), findings.end());
