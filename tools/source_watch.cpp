@@ -2,7 +2,9 @@
 
 #include <system_error>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #endif
 
@@ -20,7 +22,19 @@ FileStamp stamp_of(const std::filesystem::path& path) {
   s.exists = true;
   s.size = size;
   s.modified = static_cast<std::int64_t>(modified.time_since_epoch().count());
-#ifndef _WIN32
+#ifdef _WIN32
+  // The file index: what the inode is elsewhere. The file is opened for its
+  // attributes only, sharing everything, so that no editor is held up.
+  const HANDLE h = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h != INVALID_HANDLE_VALUE) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileInformationByHandle(h, &info))
+      s.identity = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    CloseHandle(h);
+  }
+#else
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) s.identity = static_cast<std::uint64_t>(st.st_ino);
 #endif

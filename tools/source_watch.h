@@ -21,7 +21,7 @@ struct FileStamp {
   bool exists = false;
   std::uintmax_t size = 0;
   std::int64_t modified = 0;  // ticks of the file clock
-  std::uint64_t identity = 0;  // the inode where there is one; 0 otherwise
+  std::uint64_t identity = 0;  // the inode, or on Windows the file index; 0 when unknown
 
   bool operator==(const FileStamp&) const = default;
 };

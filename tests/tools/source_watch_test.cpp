@@ -93,9 +93,6 @@ TEST_F(SourceWatchTest, ARenameOverWithTheSameSizeAndTimeIsStillSeen) {
   write_file(dir_ / "new.tmp", "[GENERALE]\r\n");  // same size
   fs::last_write_time(dir_ / "new.tmp", before);
   fs::rename(dir_ / "new.tmp", train_);
-#ifdef _WIN32
-  GTEST_SKIP() << "the file's identity is not looked at on Windows";
-#endif
   EXPECT_EQ(rounds_within(300ms), 1);
 }
 
