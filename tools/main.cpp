@@ -172,10 +172,16 @@ int main(int argc, char** argv) {
   p->add_option("--input-encoding", plot_encoding, "Encoding of source files: windows-1252 (the default) or utf-8")
       ->type_name("ENCODING")
       ->check(CLI::IsMember({"windows-1252", "utf-8"}, CLI::ignore_case));
+  double plot_from = 0, plot_to = 0;
+  auto* p_from = p->add_option("--from", plot_from, "Draw from this kilometre on (from the start of the grid)")
+                     ->type_name("KM");
+  auto* p_to = p->add_option("--to", plot_to, "Draw up to this kilometre (from the start of the grid)")->type_name("KM");
   p->footer(
-      "Draws the plan of the line, the gradient, speed limit and adhesion along it, and the stations, signals, "
-      "slowdowns, boards and cab-code points at their positions. Exit 0 drawn, 1 drawn but the sources "
-      "recorded an error, 2 nothing to draw, 64 usage, 65 malformed file, 74 input/output.");
+      "Draws the plan of the line, the gradient, curve, speed limit and adhesion strips along it (the value of each "
+      "gradient and speed limit step where there is room), the stations, signals, slowdowns, boards and cab-code "
+      "points at their positions, and a legend; --from and --to draw one stretch of the grid. "
+      "Exit 0 drawn, 1 drawn but the sources recorded an error, 2 nothing to draw, 64 usage (also: a stretch that "
+      "does not run forward or lies outside the grid), 65 malformed file, 74 input/output.");
 
   ReportOptions report;
   std::string report_route, report_train, report_encoding = "windows-1252";
@@ -322,5 +328,7 @@ int main(int argc, char** argv) {
     return run_report(report, stdout, stderr);
   }
   plot.encoding = encoding_named(plot_encoding);
+  if (p_from->count()) plot.from_km = plot_from;
+  if (p_to->count()) plot.to_km = plot_to;
   return run_plot(plot, stdout, stderr);
 }

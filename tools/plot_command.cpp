@@ -1,5 +1,7 @@
 #include "tools/plot_command.h"
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 
@@ -26,6 +28,60 @@ bool is_binary_name(const std::string& path) {
   for (char& c : ext)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return ext == ".dat";
+}
+
+// A kilometre as the user reads it: up to three decimals, no trailing zeros.
+std::string km_text(double km) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.3f", km);
+  std::string s(buf);
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  if (s == "-0") s = "0";
+  return s;
+}
+
+// What can be said of the stretch before any file is read: each bound a
+// number, and the start before the end. Empty when it is well formed.
+std::string stretch_problem(const PlotOptions& o) {
+  for (const auto& [name, km] : {std::pair{"--from", o.from_km}, std::pair{"--to", o.to_km}})
+    if (km && !std::isfinite(*km)) return std::string(name) + " " + (std::isnan(*km) ? "nan" : "inf") +
+                                          " is no number of kilometres";
+  if (o.from_km && o.to_km && *o.from_km >= *o.to_km)
+    return "--from " + km_text(*o.from_km) + " km is not before --to " + km_text(*o.to_km) +
+           " km: give a stretch that runs forward along the line";
+  return {};
+}
+
+// The stretch asked for, in metres within a grid of the given extent, or
+// the reason it cannot be drawn. No stretch asked for is the whole grid.
+std::optional<Stretch> stretch_within(const PlotOptions& o, int64_t extent, std::string& problem) {
+  if (!o.from_km && !o.to_km) return std::nullopt;
+  const double end = static_cast<double>(extent);
+  const std::string grid =
+      ", which runs from km 0 to km " + km_text(end / 1000.0) + " (the line and the " +
+      km_text(kGridMargin / 1000.0) + " km of grid beyond its end)";
+  // A bound outside the grid, or at the edge that leaves nothing beyond it.
+  const auto outside = [&](const char* name, double km, bool nothing_left) {
+    problem = std::string(name) + " " + km_text(km) + " km " +
+              (nothing_left ? "leaves nothing of the grid to draw" : "lies outside the grid") + grid;
+  };
+  if (o.from_km && (*o.from_km < 0 || *o.from_km * 1000.0 >= end)) {
+    outside("--from", *o.from_km, *o.from_km * 1000.0 == end);
+    return std::nullopt;
+  }
+  if (o.to_km && (*o.to_km <= 0 || *o.to_km * 1000.0 > end)) {
+    outside("--to", *o.to_km, *o.to_km == 0);
+    return std::nullopt;
+  }
+  // Both bounds now lie within the grid, so the metres cannot overflow.
+  const Stretch s{o.from_km ? std::llround(*o.from_km * 1000.0) : 0, o.to_km ? std::llround(*o.to_km * 1000.0) : extent};
+  if (s.from >= s.to) {
+    problem = "the stretch from km " + km_text(o.from_km.value_or(0)) + " to km " +
+              km_text(o.to_km.value_or(end / 1000.0)) + " is shorter than a metre: give a longer stretch";
+    return std::nullopt;
+  }
+  return s;
 }
 
 struct Drawn {
@@ -87,8 +143,15 @@ std::optional<Drawn> from_binary(const PlotOptions& o, std::FILE* err, int& stat
   }
   if (!profile) print(err, "scenario plot: note: no line profile file: the plan of the line is left out\n");
 
+  std::string problem;
+  const std::optional<Stretch> stretch = stretch_within(o, grid_extent(*grid), problem);
+  if (!problem.empty()) {
+    print(err, "scenario plot: " + problem + "\n");
+    status = kExitUsage;
+    return std::nullopt;
+  }
   Drawn out;
-  out.data = gather_plot(*grid, table ? &*table : nullptr, profile ? &*profile : nullptr);
+  out.data = gather_plot(*grid, table ? &*table : nullptr, profile ? &*profile : nullptr, stretch);
   return out;
 }
 
@@ -130,8 +193,15 @@ std::optional<Drawn> from_sources(const PlotOptions& o, std::FILE* err, int& sta
     status = kExitFatal;
     return std::nullopt;
   }
+  std::string problem;
+  const std::optional<Stretch> stretch = stretch_within(o, grid_extent(model.grid), problem);
+  if (!problem.empty()) {
+    print(err, "scenario plot: " + problem + "\n");
+    status = kExitUsage;
+    return std::nullopt;
+  }
   Drawn out;
-  out.data = gather_plot(model.grid, &model.table, &model.profile);
+  out.data = gather_plot(model.grid, &model.table, &model.profile, stretch);
   if (model.ErrorCode != 0 || result.end != PercorsoEnd::kDone) out.status = kExitCompileError;
   return out;
 }
@@ -168,6 +238,10 @@ int run_plot(const PlotOptions& o, std::FILE* out, std::FILE* err) {
                    " is not a track file (.dat); to draw sources, give both the line and the train source file\n");
     return kExitUsage;
   }
+  if (const std::string problem = stretch_problem(o); !problem.empty()) {
+    print(err, "scenario plot: " + problem + "\n");
+    return kExitUsage;
+  }
   if (auto clash = output_over_input(files_read(o, binary), {o.out})) {
     print(err, "scenario plot: " + *clash + "\n");
     return kExitUsage;
@@ -176,6 +250,10 @@ int run_plot(const PlotOptions& o, std::FILE* out, std::FILE* err) {
   const std::optional<Drawn> drawn = binary ? from_binary(o, err, status) : from_sources(o, err, status);
   if (!drawn) return status;
   for (const std::string& w : drawn->data.warnings) print(err, "scenario plot: warning: " + w + "\n");
+  if (drawn->data.unexplained_plan_metres > 0)
+    print(err, "scenario plot: note: " + std::to_string(drawn->data.unexplained_plan_metres) +
+                   " metres of the plan, the first at metre " + std::to_string(drawn->data.first_unexplained_metre) +
+                   ", follow no curve class (a plan the compile did not lay): the curve strip leaves them out\n");
 
   if (auto failure = replace_file(std::filesystem::path(o.out), render_svg(drawn->data))) {
     print(err, "scenario plot: " + *failure + "\n");

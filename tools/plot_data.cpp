@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "compiler/line_geometry.h"
 #include "scenario/cp1252.h"
+#include "tools/decompile_plan.h"
 #include "tools/dump_fields.h"
 
 namespace scenario::tool {
@@ -29,11 +31,49 @@ std::string ranks(int16_t v) {
   return std::to_string(left) + "/" + std::to_string(right);
 }
 
+// The curves of a plan, as the compile laid them: each run of metres turned
+// at one rate is a curve. The side is the sign the compiler gives the rate
+// of the recovered keyword (to the left is negative); the class is the
+// keyword's class digit.
+void gather_curves(const LineProfile& plan, PlotData& d) {
+  const decompile::RecoveredPlan recovered = decompile::recover_curves(plan);
+  for (const decompile::CurveRecord& c : recovered.curves) {
+    const std::optional<double> rate = curve_rate(c.keyword);
+    const size_t digit = c.keyword.find_first_of("123456");
+    if (!rate || digit == std::string::npos) continue;
+    d.curves.push_back({c.start, int64_t{c.start} + c.length, *rate > 0, c.keyword[digit] - '0'});
+  }
+  d.unexplained_plan_metres = recovered.unexplained_metres;
+  if (recovered.first_unexplained) d.first_unexplained_metre = *recovered.first_unexplained;
+}
+
+// Keeps what lies in the stretch: a position within it, or a span that
+// reaches into it (a span of no length touching it counts).
+template <typename T, typename Inside>
+void keep_only(std::vector<T>& items, Inside inside) {
+  std::erase_if(items, [&](const T& item) { return !inside(item); });
+}
+
+void keep_stretch(PlotData& d, const Stretch& s) {
+  const auto mark_in = [&](const Mark& m) { return m.position >= s.from && m.position <= s.to; };
+  const auto run_in = [&](const Run& r) { return r.from < s.to && r.to > s.from; };
+  for (std::vector<Mark>* marks : {&d.stations, &d.signals, &d.warning_boards, &d.speed_boards, &d.sign_boards,
+                                   &d.code_points})
+    keep_only(*marks, mark_in);
+  for (std::vector<Run>* runs : {&d.gradient, &d.speed, &d.adhesion, &d.montagna}) keep_only(*runs, run_in);
+  keep_only(d.curves, [&](const Curve& c) { return c.from < s.to && c.to > s.from; });
+  keep_only(d.slowdowns, [&](const Slowdown& x) { return x.from <= s.to && x.to >= s.from; });
+}
+
 }  // namespace
 
-PlotData gather_plot(const TrackGrid& grid, const ScenarioTable* table, const LineProfile* profile) {
+int64_t grid_extent(const TrackGrid& grid) { return static_cast<int64_t>(grid.size() > 0 ? grid.size() - 1 : 0) * 50; }
+
+PlotData gather_plot(const TrackGrid& grid, const ScenarioTable* table, const LineProfile* profile,
+                     const std::optional<Stretch>& stretch) {
   PlotData d;
-  d.extent = static_cast<int64_t>(grid.size() > 0 ? grid.size() - 1 : 0) * 50;
+  d.extent = grid_extent(grid);
+  d.shown = stretch.value_or(Stretch{0, d.extent});
   d.route_length = d.extent - kGridMargin;
   if (table) {
     const ScenarioRecord& route = (*table)[record::kRoute];
@@ -111,13 +151,18 @@ PlotData gather_plot(const TrackGrid& grid, const ScenarioTable* table, const Li
     }
   }
 
+  d.plan_given = profile && !profile->empty();
+  if (d.plan_given) gather_curves(*profile, d);
+  if (stretch) keep_stretch(d, *stretch);
+
   if (profile && !profile->empty()) {
-    // Points whose two coordinates hold values, thinned evenly; the last
-    // such point is always kept so the plan reaches the end. Two walks over
-    // the plan: one to count, one to keep. A point with a coordinate that is
-    // no place (not finite, or too far) is left out and breaks the line.
-    auto both = [](const PlanElement& x, const PlanElement& y) {
-      return x.type != ProfileType::kEmpty && y.type != ProfileType::kEmpty;
+    // Points of the stretch whose two coordinates hold values, thinned
+    // evenly; the last such point is always kept so the plan reaches the
+    // end. Two walks over the plan: one to count, one to keep. A point with
+    // a coordinate that is no place (not finite, or too far) is left out and
+    // breaks the line.
+    auto both = [&](int32_t m, const PlanElement& x, const PlanElement& y) {
+      return m >= d.shown.from && m <= d.shown.to && x.type != ProfileType::kEmpty && y.type != ProfileType::kEmpty;
     };
     auto place = [](const PlanElement& e) {
       return std::isfinite(e.value) && std::fabs(e.value) <= kFarthestPlanCoordinate;
@@ -125,7 +170,7 @@ PlotData gather_plot(const TrackGrid& grid, const ScenarioTable* table, const Li
     int64_t count = 0, left_out = 0;
     int32_t first_left_out = -1;
     profile->walk([&](int32_t m, const PlanElement& x, const PlanElement& y) {
-      if (!both(x, y)) return;
+      if (!both(m, x, y)) return;
       if (place(x) && place(y)) {
         ++count;
       } else if (left_out++ == 0) {
@@ -146,7 +191,7 @@ PlotData gather_plot(const TrackGrid& grid, const ScenarioTable* table, const Li
       d.plan_metres.push_back(m);
     };
     profile->walk([&](int32_t m, const PlanElement& x, const PlanElement& y) {
-      if (!both(x, y)) return;
+      if (!both(m, x, y)) return;
       if (!place(x) || !place(y)) {
         broken = true;
         return;

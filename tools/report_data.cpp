@@ -7,7 +7,6 @@
 #include "compiler/cell_values.h"
 #include "compiler/keywords.h"
 #include "compiler/source_formats.h"
-#include "tools/decompile_plan.h"
 #include "tools/dump_fields.h"
 #include "tools/plot_data.h"
 #include "tools/report_kilometres.h"
@@ -231,13 +230,8 @@ json report_data(const ReportInput& in) {
   // Stretches along the line. Curves come from the plan, as the compile laid
   // it: the same whether the page is of sources or of compiled files.
   json curves = json::array();
-  if (in.profile && !in.profile->empty()) {
-    for (const decompile::CurveRecord& c : decompile::recover_curves(*in.profile).curves) {
-      const bool right = c.keyword.size() > 5 && c.keyword[5] == 'd';
-      curves.push_back(json::array({c.start, int64_t{c.start} + c.length, right ? "right" : "left",
-                                    c.keyword.empty() ? 0 : c.keyword.back() - '0'}));
-    }
-  }
+  for (const Curve& c : plot.curves)
+    curves.push_back(json::array({c.from, c.to, c.right ? "right" : "left", c.curve_class}));
   d["strips"] = {{"gradient", runs_json(plot.gradient)},
                  {"curves", curves},
                  {"speed", runs_json(plot.speed)},
