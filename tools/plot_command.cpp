@@ -31,8 +31,9 @@ bool is_binary_name(const std::string& path) {
 }
 
 // A kilometre as the user reads it: up to three decimals, no trailing zeros.
+// The buffer holds every digit of the largest finite value.
 std::string km_text(double km) {
-  char buf[64];
+  char buf[400];
   std::snprintf(buf, sizeof buf, "%.3f", km);
   std::string s(buf);
   while (s.back() == '0') s.pop_back();
