@@ -1,6 +1,7 @@
 #include "tools/lsp_format.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace scenario::tool::lsp {
 
@@ -76,12 +77,25 @@ std::vector<SpaceEdit> align_records(const SourceText& text, const EditorView& v
         return r.fields[f].end == r.fields[f].begin && r.fields[f].field.delimiter != Delimiter::kComma &&
                r.fields[f].field.delimiter != Delimiter::kSpace;
       };
+      // The gap kept before the column: the narrowest the block has now, so
+      // that text already in columns stays as it is, and at least the one
+      // space that ends a number where no comma does.
+      size_t gap = std::string_view::npos;
+      bool needs_space = false;
+      for (const EditorRecord& r : block) {
+        if (empty_at_end(r)) continue;
+        const size_t begin = gap_begin(r, f), end = r.fields[f].begin;
+        if (begin <= end && only_spaces(bytes.substr(begin, end - begin))) gap = std::min(gap, end - begin);
+        if (f > 0 && r.fields[f - 1].field.delimiter != Delimiter::kComma) needs_space = true;
+      }
+      if (gap == std::string_view::npos) gap = 1;
+      if (needs_space) gap = std::max<size_t>(gap, 1);
       for (size_t k = 0; k < block.size(); ++k) {
         const EditorRecord& r = block[k];
         const bool after_comma = f == 0 || r.fields[f - 1].field.delimiter == Delimiter::kComma;
         base[k] = reach[k] + (f == 0 || !after_comma ? 0 : 1);
         const size_t width = r.fields[f].end - r.fields[f].begin;
-        if (!empty_at_end(r)) column = std::max(column, base[k] + 1 + (text_field ? 0 : width));
+        if (!empty_at_end(r)) column = std::max(column, base[k] + gap + (text_field ? 0 : width));
       }
       for (size_t k = 0; k < block.size(); ++k) {
         const EditorRecord& r = block[k];

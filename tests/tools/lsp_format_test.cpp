@@ -98,13 +98,16 @@ TEST(LspFormat, NeverChangesWhatThePairCompilesTo) {
 TEST(LspFormat, AlignsNumbersToTheRightAndTextsToTheLeft) {
   const std::string train = formatted(kTrapTrain, SourceKind::kTrain);
   // The first two stations make one block; the third shares its line with
-  // a signal and is left as it is.
-  EXPECT_NE(train.find("stazione, 4200,  2, 200, 1, 0, 0, 1, 1, 0, 2, 1, 1, 1, 12, 13, 0, Corvale Borgo\r\n"
-                       "stazione, 5000, 30, 100, 1, 0, 0, 1, 1, 0, 2, 1, 1, 1, 12, 14, 0, Ponte  Leccio  \r\n"
+  // a signal and is left as it is. Each column keeps the narrowest gap the
+  // block has before it: none after most commas here, as the second
+  // station is written.
+  EXPECT_NE(train.find("stazione,4200, 2,200,1,0,0,1,1,0,2,1,1,1,12,13,0, Corvale Borgo\r\n"
+                       "stazione,5000,30,100,1,0,0,1,1,0,2,1,1,1,12,14,0, Ponte  Leccio  \r\n"
                        "stazione, 6000, 2, 200,"),
             std::string::npos)
       << train;
-  EXPECT_NE(train.find("orologio, 15 4 15\r\n"), std::string::npos) << train;
+  // A record alone has no column to keep to: it stays as written.
+  EXPECT_NE(train.find("orologio,    15              4             15\r\n"), std::string::npos) << train;
   // Records that read out of step are left as they are: the empty field a
   // space before a comma makes, the empty field trailing spaces make at a
   // line's end, and a keyword run into its number.
@@ -112,10 +115,11 @@ TEST(LspFormat, AlignsNumbersToTheRightAndTextsToTheLeft) {
   EXPECT_NE(train.find("\r\nsabbia,300   \r\n"), std::string::npos) << train;
   EXPECT_NE(train.find("\r\nsegnale   2800, 2, 4, 1,  1, 0,    2,  2,1,1, 115\r\n"), std::string::npos) << train;
   const std::string line = formatted(kTrapLine, SourceKind::kLine);
-  EXPECT_NE(line.find("indicatori_vmax,  5050, 110, 115, 120, 0,    ,    ,    , 0\r\n"
-                      "indicatori_vmax, 18100, 140, 160, 160, 2, 140, 160, 160, 2\r\n"),
+  EXPECT_NE(line.find("indicatori_vmax, 5050,110,115,120,0,   ,   ,   ,0\r\n"
+                      "indicatori_vmax,18100,140,160,160,2,140,160,160,2\r\n"),
             std::string::npos)
       << line;
+  EXPECT_NE(line.find("pendenza,  100,  2\r\npendenza, 5600,-12\r\n"), std::string::npos) << line;
   EXPECT_NE(line.find("pendenza, 12000,\r\n  4\r\n"), std::string::npos) << line;
   EXPECT_NE(line.find("prose before the header, 12 , x\r\n"), std::string::npos) << line;
 }
