@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -101,6 +102,27 @@ class Watching {
   std::optional<int> close_input() {
     close(input_);
     input_ = -1;
+    return wait_end();
+  }
+
+  // Sends Ctrl+C's signal and waits up to 10 s; the signal that ended it,
+  // or nothing.
+  std::optional<int> interrupt() {
+    kill(pid_, SIGINT);
+    for (auto t = 0ms; t < 10s; t += 10ms) {
+      int raw = 0;
+      if (waitpid(pid_, &raw, WNOHANG) == pid_) {
+        ended_ = true;
+        if (WIFSIGNALED(raw)) return WTERMSIG(raw);
+        return std::nullopt;
+      }
+      std::this_thread::sleep_for(10ms);
+    }
+    return std::nullopt;
+  }
+
+ private:
+  std::optional<int> wait_end() {
     for (auto t = 0ms; t < 10s; t += 10ms) {
       int raw = 0;
       if (waitpid(pid_, &raw, WNOHANG) == pid_) {
@@ -113,7 +135,6 @@ class Watching {
     return std::nullopt;
   }
 
- private:
   fs::path out_, err_;
   pid_t pid_ = -1;
   int input_ = -1;
@@ -169,6 +190,23 @@ TEST_F(WatchCommand, WritesAsCompileDoesAndNotOnError) {
   ASSERT_TRUE(w.wait_for("round 2: 1 error; no file written")) << w.err();
   EXPECT_EQ(slurp(dir_ / "out" / "R_1.dat"), track) << "a round with an error replaced the author's files";
   EXPECT_EQ(w.close_input(), std::optional<int>(0));
+}
+
+TEST_F(WatchCommand, CtrlCEndsItAndLeavesEveryFileOfTheAuthors) {
+  Watching w(dir_, {"watch", "R_linea.txt", "R_1-.txt", "--out", "out"});
+  ASSERT_TRUE(w.wait_for("round 1: no problem found; wrote 3 files")) << w.err();
+  std::vector<std::pair<fs::path, std::string>> before;
+  for (const auto& e : fs::recursive_directory_iterator(dir_))
+    if (e.is_regular_file() && e.path().filename().string().rfind("watch.", 0) != 0)
+      before.emplace_back(e.path(), slurp(e.path()));
+  EXPECT_EQ(w.interrupt(), std::optional<int>(SIGINT));
+  std::vector<std::pair<fs::path, std::string>> after;
+  for (const auto& e : fs::recursive_directory_iterator(dir_))
+    if (e.is_regular_file() && e.path().filename().string().rfind("watch.", 0) != 0)
+      after.emplace_back(e.path(), slurp(e.path()));
+  std::sort(before.begin(), before.end());
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(after, before) << "Ctrl+C changed or removed a file";
 }
 
 TEST_F(WatchCommand, ASourceThatStaysMissingIsReportedOnceAndWaitedFor) {
