@@ -1,5 +1,6 @@
 #include "tools/source_watch.h"
 
+#include <fstream>
 #include <system_error>
 
 #ifdef _WIN32
@@ -9,6 +10,27 @@
 #endif
 
 namespace scenario::tool {
+
+namespace {
+
+// FNV-1a over the file's bytes; 0 when it cannot be read (it is looked at
+// again a moment later).
+std::uint64_t content_hash(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return 0;
+  std::uint64_t h = 14695981039346656037ull;
+  char buffer[1 << 16];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    const auto n = static_cast<size_t>(in.gcount());
+    for (size_t i = 0; i < n; ++i) {
+      h ^= static_cast<unsigned char>(buffer[i]);
+      h *= 1099511628211ull;
+    }
+  }
+  return h;
+}
+
+}  // namespace
 
 FileStamp stamp_of(const std::filesystem::path& path) {
   FileStamp s;
@@ -21,6 +43,7 @@ FileStamp stamp_of(const std::filesystem::path& path) {
   if (ec) return s;
   s.exists = true;
   s.size = size;
+  if (size <= kHashedSize) s.content = content_hash(path);
   s.modified = static_cast<std::int64_t>(modified.time_since_epoch().count());
 #ifdef _WIN32
   // The file index: what the inode is elsewhere. The file is opened for its

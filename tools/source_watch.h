@@ -16,15 +16,22 @@
 namespace scenario::tool {
 
 // What a look at one file sees. Two looks that see the same stamp saw the
-// same file, as far as anything short of reading it can tell.
+// same file. The modification time alone is not enough: a file system keeps
+// it in ticks of a few milliseconds (or coarser), so two saves of the same
+// size within one tick look alike, and the later one would never be
+// compiled. A source up to kHashedSize is therefore also read and hashed.
 struct FileStamp {
   bool exists = false;
   std::uintmax_t size = 0;
-  std::int64_t modified = 0;  // ticks of the file clock
+  std::int64_t modified = 0;   // ticks of the file clock
   std::uint64_t identity = 0;  // the inode, or on Windows the file index; 0 when unknown
+  std::uint64_t content = 0;   // a hash of the bytes; 0 for a larger file
 
   bool operator==(const FileStamp&) const = default;
 };
+
+// Sources larger than this are told apart by size, time and identity only.
+inline constexpr std::uintmax_t kHashedSize = 8u << 20;
 
 [[nodiscard]] FileStamp stamp_of(const std::filesystem::path& path);
 

@@ -96,6 +96,14 @@ TEST_F(SourceWatchTest, ARenameOverWithTheSameSizeAndTimeIsStillSeen) {
   EXPECT_EQ(rounds_within(300ms), 1);
 }
 
+TEST_F(SourceWatchTest, ASaveInPlaceWithinOneTickOfTheFileClockIsStillSeen) {
+  // Same size, same file, and the file system's clock has not moved on.
+  const auto before = fs::last_write_time(train_);
+  write_file(train_, "[GENERALE]\r\n");
+  fs::last_write_time(train_, before);
+  EXPECT_EQ(rounds_within(300ms), 1);
+}
+
 TEST_F(SourceWatchTest, ABurstOfSavesGivesOneRoundOnceQuiet) {
   int rounds = 0;
   for (int i = 0; i < 20; ++i) {

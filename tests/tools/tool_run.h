@@ -94,9 +94,13 @@ inline ToolRun run_tool(const std::vector<std::string>& args, const fs::path& cw
   cmd += shell_quote(out.string());
   cmd += " 2>";
   cmd += shell_quote(err.string());
-  const int raw = std::system(cmd.c_str());
+  int raw = std::system(cmd.c_str());
   ToolRun r;
 #ifdef _WIN32
+  // 9009: the command interpreter did not start the program at all (seen
+  // now and then under Wine on a busy machine); the tool's own statuses
+  // are all below 100. One more try.
+  if (raw == 9009) raw = std::system(cmd.c_str());
   r.status = raw;
 #else
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
