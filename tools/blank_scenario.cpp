@@ -146,7 +146,7 @@ void explain_source(std::string& out, const std::string& file, const std::vector
       const formats::FieldFormat& f = r->fields[i];
       std::string value(e.values[i]);
       if (!f.unit.empty()) value += " " + std::string(f.unit);
-      add_line(out, "    " + std::string(f.name) + " = " + value + ": " + std::string(f.meaning) +
+      add_line(out, std::string("    ").append(f.name) + " = " + value + ": " + std::string(f.meaning) +
                         " (expected: " + formats::expects(f) + ")");
     }
     add_line(out, "");

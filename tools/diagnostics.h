@@ -38,12 +38,12 @@ struct Diagnostic {
   std::string remedy;  // what the author can do; printed as a note
   int length = 0;      // bytes of the field concerned from column on; 0 when not known
   // Where along the line the diagnostic stands, when it concerns a place.
-  std::optional<int32_t> metres;
-  std::optional<int64_t> cell;
+  std::optional<int32_t> metres{};
+  std::optional<int64_t> cell{};
   // The first refusal of the sources: the one the compile itself records
   // and stops at. Every later error "would be refused next".
   bool stops_compile = false;
-  std::vector<RelatedNote> related;
+  std::vector<RelatedNote> related{};
 };
 
 // How the bytes of a text show on a terminal or in a message: every letter

@@ -61,7 +61,9 @@ TEST(BlankScenario, TextsAreCrLfWithOneRecordOfEveryKindExplainedInTheGuide) {
   for (const TextFile& f : files) {
     ASSERT_FALSE(f.bytes.empty());
     for (size_t i = 0; i < f.bytes.size(); ++i) {
-      if (f.bytes[i] == '\n') EXPECT_TRUE(i > 0 && f.bytes[i - 1] == '\r') << f.name << " at byte " << i;
+      if (f.bytes[i] == '\n') {
+        EXPECT_TRUE(i > 0 && f.bytes[i - 1] == '\r') << f.name << " at byte " << i;
+      }
       EXPECT_FALSE(f.bytes[i] == '\r' && (i + 1 == f.bytes.size() || f.bytes[i + 1] != '\n')) << f.name;
     }
   }

@@ -27,13 +27,12 @@ std::string line_text(std::initializer_list<std::string_view> records) {
 }
 
 CheckResult check(const std::string& line, const std::string& train) {
-  CheckInput in;
-  in.line_file = "l_linea.txt";
-  in.train_file = "l_1-.txt";
-  in.line_bytes = line;
-  in.train_bytes = train;
-  in.route = "l";
-  in.train = "1";
+  const CheckInput in{.line_file = "l_linea.txt",
+                      .train_file = "l_1-.txt",
+                      .line_bytes = line,
+                      .train_bytes = train,
+                      .route = "l",
+                      .train = "1"};
   return check_sources(in);
 }
 

@@ -180,8 +180,9 @@ TEST(DecompileReport, FilesNoSourceGivesAreReportedCellByCell) {
     EXPECT_NE(unexplained(r).find(d.reported), std::string::npos) << unexplained(r);
     // The closest sources are still written: where nothing was lost, they
     // are the built-in scenario.
-    if (d.recoverable)
+    if (d.recoverable) {
       EXPECT_EQ(compile_files(r.line_text, r.train_text, true, kBuiltinRouteName, kBuiltinTrainNumber), clean);
+    }
   }
 }
 

@@ -119,9 +119,10 @@ TEST(RecordExamples, EachRowReadsCleanlyWithItsFields) {
       } catch (const RuntimeFailure& f) {
         ADD_FAILURE() << row << ": " << f.message;
       }
-      if (example.built_in)
+      if (example.built_in) {
         EXPECT_NE(std::find(built_in->begin(), built_in->end(), row), built_in->end())
             << row << " is no line of the built-in text";
+      }
     }
   }
 }
