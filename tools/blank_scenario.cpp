@@ -145,7 +145,7 @@ void explain_source(std::string& out, const std::string& file, const std::vector
     for (size_t i = 0; i < r->fields.size() && i < e.values.size(); ++i) {
       const formats::FieldFormat& f = r->fields[i];
       std::string value(e.values[i]);
-      if (!f.unit.empty()) value += " " + std::string(f.unit);
+      if (!f.unit.empty()) value.append(" ").append(f.unit);
       add_line(out, std::string("    ").append(f.name) + " = " + value + ": " + std::string(f.meaning) +
                         " (expected: " + formats::expects(f) + ")");
     }

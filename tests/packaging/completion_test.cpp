@@ -17,7 +17,7 @@ const fs::path kCompletion = fs::path(SCENARIO_SOURCE_DIR) / "completion" / "sce
 // under the cursor, in dir; sorted.
 std::vector<std::string> offered(const std::vector<std::string>& words, const fs::path& dir) {
   std::string array = quoted(SCENARIO_EXE);
-  for (const std::string& w : words) array += " " + quoted(w);
+  for (const std::string& w : words) array.append(" ").append(quoted(w));
   const std::string script = std::string("source ") + quoted(kCompletion.string()) + " && COMP_WORDS=(" + array +
                              ") && COMP_CWORD=" + std::to_string(words.size()) +
                              " && _scenario && printf '%s\\n' \"${COMPREPLY[@]}\"";
