@@ -51,6 +51,13 @@ std::optional<size_t> glued_number(std::string_view field) {
   return start;
 }
 
+// True when a field opens a record or a section in some part of the
+// sources: a header, or a keyword of the general, line or train records.
+bool opens_record(std::string_view field) {
+  return is_header(field) || first_match(kw::kGeneralRows, field) || first_match(kw::kLineRows, field) ||
+         first_match(kw::kTrainRows, field);
+}
+
 class Linter {
  public:
   Linter(const std::string& file, std::string_view bytes) : file_(file), reader_(bytes) {}
@@ -91,6 +98,7 @@ class Linter {
     std::optional<Field> previous;
     size_t on_keyword_line = 0;  // value fields on the keyword's own line
     bool later_line = false, not_a_number = false;
+    std::optional<std::pair<size_t, Field>> next_record;  // a value read from a later record's keyword or header
     for (const formats::FieldFormat& field : format.fields) {
       const bool text = field.type == formats::FieldType::kText;
       auto f = text ? reader_.text() : reader_.number();
@@ -99,7 +107,11 @@ class Linter {
         ++on_keyword_line;
       else
         later_line = true;
-      if (!text && !parse_number(f->text)) not_a_number = true;
+      if (!text && !parse_number(f->text)) {
+        not_a_number = true;
+        if (!next_record && f->line != keyword.line && opens_record(f->text))
+          next_record.emplace(static_cast<size_t>(&field - format.fields.data()), *f);
+      }
       if (previous && previous->delimiter == Delimiter::kSpace && f->text.empty() &&
           f->delimiter == Delimiter::kComma) {
         const int after = previous->column == 0 ? 0 : reported_number(previous->column + previous->text.size());
@@ -109,21 +121,38 @@ class Linter {
       }
       previous = text ? std::nullopt : std::move(f);
     }
-    missing_comma(keyword, format, not_a_number || (later_line && on_keyword_line + 1 == format.fields.size()));
+    const bool comma = missing_comma(keyword, format,
+                                     not_a_number || (later_line && on_keyword_line + 1 == format.fields.size()));
+    if (next_record && !comma) short_record(keyword, format, next_record->first, next_record->second);
     return true;
+  }
+
+  // A record written with too few values reads on into the next line: the
+  // keyword or header there becomes one of its values, and the compile
+  // stops at that field, a line below the record that lacks the values.
+  void short_record(const Field& keyword, const formats::RecordFormat& format, size_t index, const Field& taken) {
+    std::string names;
+    for (const formats::FieldFormat& f : format.fields) names += ", " + std::string(f.name);
+    warn(keyword.line, keyword.column,
+         "the record \"" + keyword.text + "\" has " + std::to_string(index) + " of its " +
+             std::to_string(format.fields.size()) + " values: its " + std::string(format.fields[index].name) +
+             " is read from \"" + taken.text + "\" on line " + std::to_string(taken.line),
+         "write every value of the record (scenario explain " + std::string(format.keyword.written) +
+             " names them): " + std::string(format.keyword.written) + names);
   }
 
   // A number glued to the keyword is taken for part of it: the record's
   // values then start one field late, which shows as a field that is no
   // number or a record reaching one field into the next line.
-  void missing_comma(const Field& keyword, const formats::RecordFormat& format, bool misaligned) {
-    if (!misaligned) return;
+  // True when it warned.
+  bool missing_comma(const Field& keyword, const formats::RecordFormat& format, bool misaligned) {
+    if (!misaligned) return false;
     const std::optional<size_t> at = glued_number(keyword.text);
-    if (!at) return;
+    if (!at) return false;
     std::string_view word(keyword.text);
     word = word.substr(0, *at);
     while (!word.empty() && word.back() == ' ') word.remove_suffix(1);
-    if (!kw::matches(format.keyword, word)) return;
+    if (!kw::matches(format.keyword, word)) return false;
     const std::string number = keyword.text.substr(*at);
     const int column = keyword.column == 0 ? 0 : reported_number(uint64_t(keyword.column) + *at);
     warn(keyword.line, column,
@@ -131,6 +160,7 @@ class Linter {
              " is read as part of the keyword, so every value of the record moves up by one field",
          "write a comma after the keyword: \"" + std::string(word) + ", " + number + "\"",
          static_cast<int>(number.size()));
+    return true;
   }
 
   // Reads every record the field opens. True when it opened one.
