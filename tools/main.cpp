@@ -54,23 +54,26 @@ std::string shown_lines(const std::string& text) {
 
 namespace {
 
-// "did you mean compile?" for a first argument that names no command but
-// lies within two edits of one; empty otherwise.
+// For a first argument that names no command: "did you mean compile?" when
+// it lies within two edits of one, the list of commands otherwise. Empty
+// when the first argument is an option or a command.
 std::string command_hint(const CLI::App& app, int argc, char** argv) {
   if (argc < 2 || argv[1][0] == '-') return {};
   const std::string word = argv[1];
-  std::string best;
+  std::string best, all;
   size_t best_distance = 3;
   for (const CLI::App* sub : app.get_subcommands({})) {
     if (sub->get_name() == word) return {};
+    all += (all.empty() ? "" : ", ") + sub->get_name();
     const size_t d = scenario::tool::edit_distance(word, sub->get_name());
     if (d < best_distance) {
       best_distance = d;
       best = sub->get_name();
     }
   }
-  if (best.empty()) return {};
-  return "scenario: \"" + shown_text(word, ShownAs::kCommandLine) + "\" is no command; did you mean " + best + "?\n";
+  const std::string is_no_command = "scenario: \"" + shown_text(word, ShownAs::kCommandLine) + "\" is no command; ";
+  if (best.empty()) return is_no_command + "the commands are " + all + "\n";
+  return is_no_command + "did you mean " + best + "?\n";
 }
 
 }  // namespace
@@ -283,10 +286,15 @@ int main(int argc, char** argv) {
     if (e.get_exit_code() == 0) return app.exit(e);  // --help and --version
     // The message quotes the arguments; they reach the terminal as shown_text
     // shows a command line, line by line.
+    // A misspelt command is named alone: the parser's own words ("A
+    // subcommand is required") would tell the author something else.
+    if (const std::string hint = command_hint(app, argc, argv); !hint.empty()) {
+      std::fputs((hint + "Run with --help for more information.\n").c_str(), stderr);
+      return kExitUsage;
+    }
     std::ostringstream message;
     app.exit(e, std::cout, message);
     std::fputs(shown_lines(message.str()).c_str(), stderr);
-    std::fputs(command_hint(app, argc, argv).c_str(), stderr);
     return kExitUsage;
   }
 

@@ -93,11 +93,14 @@ TEST(ToolCli, ACommandMisspeltIsNamed) {
     const ToolRun r = run_tool(args, dir);
     EXPECT_EQ(r.status, 64) << args[0];
     EXPECT_NE(r.err.find("\"" + args[0] + "\" is no command; " + says), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("subcommand is required"), std::string::npos) << r.err;
     EXPECT_TRUE(r.out.empty());
   }
   const ToolRun far = run_tool({"frobnicate"}, dir);
   EXPECT_EQ(far.status, 64);
   EXPECT_EQ(far.err.find("did you mean"), std::string::npos) << far.err;
+  EXPECT_NE(far.err.find("\"frobnicate\" is no command; the commands are compile, check,"), std::string::npos)
+      << far.err;
   const ToolRun option = run_tool({"--complie"}, dir);
   EXPECT_EQ(option.status, 64);
   EXPECT_EQ(option.err.find("did you mean"), std::string::npos) << option.err;
