@@ -286,6 +286,12 @@ std::optional<int64_t> bound_value(const Bound& bound, std::optional<int64_t> ro
   return std::nullopt;
 }
 
+std::string field_row(const RecordFormat& record) {
+  std::string row(record.keyword.written);
+  for (const FieldFormat& f : record.fields) row.append(", ").append(f.name);
+  return row;
+}
+
 std::string expects(const FieldFormat& field) {
   const Range& r = field.range;
   const bool low = r.low.anchor != Anchor::kNone, high = r.high.anchor != Anchor::kNone;

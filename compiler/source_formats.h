@@ -99,6 +99,10 @@ std::span<const RecordFormat> train_records();
 // "0 to 255", "a multiple of 50, 0 to route length + 6200", "after inizio".
 [[nodiscard]] std::string expects(const FieldFormat& field);
 
+// The record as a row of its keyword and field names, as a header of the
+// values: "segnale, posizione, sx, ...".
+[[nodiscard]] std::string field_row(const RecordFormat& record);
+
 // A bound in an author's words ("1277", "route length + 6900").
 [[nodiscard]] std::string bound_text(const Bound& bound);
 

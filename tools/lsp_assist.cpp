@@ -27,12 +27,6 @@ std::string field_line(const formats::FieldFormat& f) {
   return out + "): " + std::string(f.meaning) + "; expected " + formats::expects(f);
 }
 
-std::string record_label(const formats::RecordFormat& format) {
-  std::string label(format.keyword.written);
-  for (const formats::FieldFormat& f : format.fields) label += ", " + std::string(f.name);
-  return label;
-}
-
 Range range_of(const SourceText& text, size_t begin, size_t end) { return {text.position_of(begin), text.position_of(end)}; }
 
 std::span<const formats::RecordFormat> records_of(Part part) {
@@ -55,7 +49,7 @@ nlohmann::json signature_help(const EditorView& view, size_t offset) {
   const EditorRecord* record = record_at(view, offset);
   if (!record) return nullptr;
   const formats::RecordFormat& format = *record->format;
-  const std::string label = record_label(format);
+  const std::string label = formats::field_row(format);
   nlohmann::json parameters = nlohmann::json::array();
   size_t at = format.keyword.written.size();
   for (const formats::FieldFormat& f : format.fields) {

@@ -284,14 +284,14 @@ int main(int argc, char** argv) {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == 0) return app.exit(e);  // --help and --version
-    // The message quotes the arguments; they reach the terminal as shown_text
-    // shows a command line, line by line.
     // A misspelt command is named alone: the parser's own words ("A
     // subcommand is required") would tell the author something else.
     if (const std::string hint = command_hint(app, argc, argv); !hint.empty()) {
       std::fputs((hint + "Run with --help for more information.\n").c_str(), stderr);
       return kExitUsage;
     }
+    // The message quotes the arguments; they reach the terminal as shown_text
+    // shows a command line, line by line.
     std::ostringstream message;
     app.exit(e, std::cout, message);
     std::fputs(shown_lines(message.str()).c_str(), stderr);

@@ -131,14 +131,12 @@ class Linter {
   // keyword or header there becomes one of its values, and the compile
   // stops at that field, a line below the record that lacks the values.
   void short_record(const Field& keyword, const formats::RecordFormat& format, size_t index, const Field& taken) {
-    std::string names;
-    for (const formats::FieldFormat& f : format.fields) names += ", " + std::string(f.name);
     warn(keyword.line, keyword.column,
          "the record \"" + keyword.text + "\" has " + std::to_string(index) + " of its " +
              std::to_string(format.fields.size()) + " values: its " + std::string(format.fields[index].name) +
              " is read from \"" + taken.text + "\" on line " + std::to_string(taken.line),
          "write every value of the record (scenario explain " + std::string(format.keyword.written) +
-             " names them): " + std::string(format.keyword.written) + names);
+             " names them): " + formats::field_row(format));
   }
 
   // A number glued to the keyword is taken for part of it: the record's
