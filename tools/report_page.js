@@ -459,10 +459,12 @@
     const c = d.counts;
     document.title = d.title + ' \u2014 scenario report';
     $('title').textContent = d.title;
+    // "1 signal", "2 signals": the count with its noun in the number it takes.
+    const n = (count, noun) => count + ' ' + (count === 1 ? noun : noun + 's');
     $('summary').textContent = [
-      fmtInt(d.length) + ' m (' + km(d.length) + ' km) of line', c.stations + ' stations', c.signals + ' signals',
-      c.slowdowns + ' slowdowns', c.speed_boards + ' speed boards', c.sign_boards + ' sign boards',
-      c.code_points + ' cab-code points', c.curves + ' curves', c.errors + ' errors', c.warnings + ' warnings',
+      fmtInt(d.length) + ' m (' + km(d.length) + ' km) of line', n(c.stations, 'station'), n(c.signals, 'signal'),
+      n(c.slowdowns, 'slowdown'), n(c.speed_boards, 'speed board'), n(c.sign_boards, 'sign board'),
+      n(c.code_points, 'cab-code point'), n(c.curves, 'curve'), n(c.errors, 'error'), n(c.warnings, 'warning'),
       'from ' + (d.from === 'sources' ? 'the sources ' : 'the compiled files ') + d.files.join(', '),
     ].join(' \u00B7 ');
     const alerts = $('alerts');

@@ -183,6 +183,11 @@ describe('a small fixture', () => {
     assert.deepEqual(good.requests, []);
     const counts = await good.page.evaluate(() => window.scenarioReport.data().counts);
     assert.equal(counts.errors, 0);
+    // The title's counts read as words: "2 stations", "1 signal", never "1 signals".
+    const summary = await good.page.$eval('#summary', (s) => s.textContent);
+    assert.match(summary, /· 2 stations ·/);
+    assert.match(summary, /· 0 errors ·/);
+    assert.doesNotMatch(summary, /· 1 [a-z -]+s ·/);
     assert.equal(await good.page.$$eval('#view .mark[data-what="station"]', (m) => m.length), 2);
     // The curve strip holds both curves of the line source, with side and class.
     const curves = await good.page.$$eval('#view .mark.curve text', (t) => t.map((x) => x.textContent));
