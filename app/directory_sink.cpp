@@ -47,8 +47,9 @@ std::optional<std::string> DirectorySink::commit() {
 
 void DirectorySink::discard() { staged_.clear(); }
 
-PercorsoResult write_files_locked(const RouteModel& model, const std::filesystem::path& dir) {
-  LockOutcome locked = DirectoryLock::acquire(dir);
+PercorsoResult write_files_locked(const RouteModel& model, const std::filesystem::path& dir,
+                                  std::FILE* notices) {
+  LockOutcome locked = DirectoryLock::acquire(dir, notices);
   if (!locked.lock) {
     PercorsoResult result;
     result.end = PercorsoEnd::kWriteFailed;

@@ -5,6 +5,7 @@
 // before commit, removes every temporary and renames none.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -32,7 +33,9 @@ class DirectorySink : public OutputSink {
 
 // Writes the compiled model's files into dir as one set while holding the
 // directory's lock (see run_lock.h). A lock that cannot be taken is a
-// failed write, as is any file that cannot be written.
-[[nodiscard]] PercorsoResult write_files_locked(const RouteModel& model, const std::filesystem::path& dir);
+// failed write, as is any file that cannot be written. A wait of more
+// than a second for the lock is told on `notices` (see DirectoryLock).
+[[nodiscard]] PercorsoResult write_files_locked(const RouteModel& model, const std::filesystem::path& dir,
+                                                std::FILE* notices);
 
 }  // namespace scenario

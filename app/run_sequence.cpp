@@ -49,7 +49,7 @@ int run_with_texts(const std::filesystem::path& dir, Platform& platform, const s
 
   // A second run started meanwhile (a double click) waits here until this
   // one has written, read and deleted its files.
-  const LockOutcome locked = DirectoryLock::acquire(dir);
+  const LockOutcome locked = DirectoryLock::acquire(dir, err);
   if (!locked.lock) return unexpected(platform, err, locked.failure);
 
   const FileNames names = file_names(model.route_name, model.train_number);

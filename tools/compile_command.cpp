@@ -49,7 +49,7 @@ CompileRun compile_sources(const CompileOptions& o, bool write, const std::strin
       run.result.failure = "cannot write into " + o.out_dir + ": it is not a directory and cannot be made one" +
                            (ec ? " (" + ec.message() + ")" : std::string());
     } else {
-      run.result = write_files_locked(model, dir);
+      run.result = write_files_locked(model, dir, stderr);
     }
   }
 

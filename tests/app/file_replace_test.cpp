@@ -79,13 +79,11 @@ class QuietPlatform : public Platform {
   void close_window() override {}
 };
 
-// The files of a run's directory, without the lock file that every run
-// leaves there.
+// The files of a run's directory.
 std::map<std::string, std::string> files_of(const fs::path &dir) {
   std::map<std::string, std::string> files;
   for (const auto &e : fs::directory_iterator(dir))
-    if (e.path().filename() != kLockFileName)
-      files[e.path().filename().string()] = read_whole_file(e.path()).value_or("");
+    files[e.path().filename().string()] = read_whole_file(e.path()).value_or("");
   return files;
 }
 

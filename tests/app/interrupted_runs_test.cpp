@@ -34,12 +34,13 @@ std::string slurp(const fs::path& p) { return read_whole_file(p).value_or(std::s
 constexpr const char* kLineSource = "Corvale_Mirbosco_linea.txt";
 constexpr const char* kTrainSource = "Corvale_Mirbosco_731-.txt";
 
-// The files of a run's directory: everything but the program and its lock.
+// The files of a run's directory: everything but the program (and the
+// children's own output).
 std::map<std::string, std::string> run_files(const fs::path& dir) {
   std::map<std::string, std::string> files;
   for (const auto& e : fs::directory_iterator(dir)) {
     const std::string name = e.path().filename().string();
-    if (name == kLockFileName || name == "corvale_mirbosco" || name.rfind(".child-", 0) == 0) continue;
+    if (name == "corvale_mirbosco" || name.rfind(".child-", 0) == 0) continue;
     files[name] = slurp(e.path());
   }
   return files;

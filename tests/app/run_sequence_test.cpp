@@ -29,9 +29,9 @@ fs::path scratch(const std::string& name) {
   return d;
 }
 
-// The first thing the run puts in its directory is its lock file: a
-// directory that cannot hold it stops the run there, with the window shown.
-TEST(RunSequence, UnwritableDirectoryStopsAtTheLockWithStatus3) {
+// The first thing the run does in its directory is to lock it: a
+// directory that is not one stops the run there, with the window shown.
+TEST(RunSequence, ADirectoryThatIsAFileStopsAtTheLockWithStatus3) {
   const fs::path d = scratch("unwritable");
   std::ofstream(d / "plain") << "x";
   RecordingPlatform platform;
@@ -40,7 +40,7 @@ TEST(RunSequence, UnwritableDirectoryStopsAtTheLockWithStatus3) {
   std::rewind(err);
   char line[512] = {};
   ASSERT_NE(std::fgets(line, sizeof line, err), nullptr);
-  EXPECT_NE(std::string(line).find((d / "plain" / kLockFileName).string()), std::string::npos) << line;
+  EXPECT_NE(std::string(line).find("cannot lock " + (d / "plain").string() + ": "), std::string::npos) << line;
   std::fclose(err);
   EXPECT_EQ(platform.shown, 1);
   EXPECT_EQ(read_whole_file(d / "plain").value_or(""), "x");

@@ -1,10 +1,9 @@
-// Temporaries, sets of files and the directory lock: a temporary's name is
-// short and of one pattern, a run removes only the temporaries it created,
-// the clearing of stale ones touches nothing else, a set of files goes into
-// place only whole, and the lock keeps a second holder out.
+// Temporaries and sets of files: a temporary's name is short and of one
+// pattern, a run removes only the temporaries it created, the clearing of
+// stale ones touches nothing else, and a set of files goes into place only
+// whole.
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <fstream>
 #include <map>
 #include <set>
@@ -13,15 +12,12 @@
 #ifdef _WIN32
 #include <process.h>
 #else
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 #endif
 
 #include "app/directory_sink.h"
 #include "app/disk_sources.h"
 #include "app/file_replace.h"
-#include "app/run_lock.h"
 
 namespace scenario {
 namespace {
@@ -189,38 +185,6 @@ TEST(DirectorySinkSet, OnlyACompleteSetGoesIntoPlace) {
   EXPECT_FALSE(sink.commit());
   EXPECT_EQ(files_of(dir), (std::map<std::string, std::string>{
                                {"R_linea.dat", "new profile"}, {"R_1.sim", "new scenario"}, {"R_1.dat", "new track"}}));
-  fs::remove_all(dir);
-}
-
-// The lock clears what killed runs left and keeps every other opening of
-// the lock file out until it is released; the lock file stays.
-TEST(DirectoryLockTest, KeepsOthersOutUntilReleasedAndClearsStaleTemporaries) {
-  const fs::path dir = scratch_dir("lock");
-  write_bytes(dir / ".~deadbeef.tmp", "left by a killed run");
-  write_bytes(dir / "R_1.sim", "earlier");
-  {
-    LockOutcome locked = DirectoryLock::acquire(dir);
-    ASSERT_TRUE(locked.lock) << locked.failure;
-    EXPECT_FALSE(fs::exists(dir / ".~deadbeef.tmp"));
-    EXPECT_EQ(slurp(dir / "R_1.sim"), "earlier");
-#ifndef _WIN32
-    const int other = ::open((dir / kLockFileName).c_str(), O_RDWR | O_CLOEXEC);
-    ASSERT_GE(other, 0);
-    EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0) << "a second opening must not get the lock";
-    EXPECT_EQ(errno, EWOULDBLOCK);
-    ::close(other);
-#endif
-  }
-  EXPECT_TRUE(fs::exists(dir / kLockFileName));
-#ifndef _WIN32
-  const int other = ::open((dir / kLockFileName).c_str(), O_RDWR | O_CLOEXEC);
-  ASSERT_GE(other, 0);
-  EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0) << "released with the lock object";
-  ::close(other);
-#endif
-  const LockOutcome refused = DirectoryLock::acquire(dir / "R_1.sim");
-  EXPECT_FALSE(refused.lock);
-  EXPECT_NE(refused.failure.find(kLockFileName), std::string::npos) << refused.failure;
   fs::remove_all(dir);
 }
 

@@ -111,7 +111,6 @@ TEST_F(Installed, TheLauncherRunsTheProgramInTheCurrentDirectory) {
     EXPECT_EQ(r.status, kExitClean) << how << ": " << r.err;
     EXPECT_EQ(r.out, program.out) << how;
     std::set<std::string> left = files_under(dir);
-    left.erase(".scenario.lock");
     EXPECT_EQ(left, std::set<std::string>(kRunFiles.begin(), kRunFiles.end())) << how;
     for (const std::string& f : kRunFiles)
       EXPECT_EQ(file_text(dir / f), file_text(expected_dir / f)) << how << ": " << f;

@@ -473,7 +473,6 @@ TEST(BadOutput, AFileThatCannotBeWrittenLeavesTheEarlierSetWhole) {
   EXPECT_EQ(m.status, 74) << m.err;
   EXPECT_NE(m.err.find("R_1.dat"), std::string::npos) << m.err;
   auto out = author_files(dir / "out");
-  out.erase(kLockFileName);
   ASSERT_EQ(out.size(), 2u) << "no temporary may remain";
   EXPECT_EQ(out.at("R_1.dat").bytes, earlier_dat);
   EXPECT_EQ(out.at("R_1.sim").bytes, earlier_sim)

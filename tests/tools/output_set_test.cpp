@@ -24,13 +24,13 @@ namespace {
 
 using Set = std::map<std::string, std::string>;
 
-// The output files in dir; the lock file, temporaries (counted apart) and
-// the children's output aside.
+// The output files in dir; temporaries (counted apart) and the children's
+// output aside.
 Set output_set(const fs::path& dir) {
   Set files;
   for (const auto& e : fs::directory_iterator(dir)) {
     const std::string name = e.path().filename().string();
-    if (name == kLockFileName || is_temporary_name(name) || name.rfind(".child-", 0) == 0) continue;
+    if (is_temporary_name(name) || name.rfind(".child-", 0) == 0) continue;
     files[name] = slurp(e.path());
   }
   return files;
