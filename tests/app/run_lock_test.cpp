@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <thread>
@@ -45,12 +46,10 @@ std::set<std::string> names_in(const fs::path& dir) {
   return names;
 }
 
-std::string text_of(std::FILE* f) {
-  std::rewind(f);
-  std::string s;
-  char buf[256];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) s.append(buf, n);
-  return s;
+// What has been written to a file so far, read through an opening of its own.
+std::string text_of(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // A second acquirer in another thread; it holds the lock as soon as it has
@@ -82,7 +81,8 @@ TEST(DirectoryLockTest, KeepsOthersOutUntilReleasedAndLeavesNothingBehind) {
   const fs::path dir = scratch_dir("exclusion");
   std::ofstream(dir / ".~deadbeef.tmp") << "left by a killed run";
   std::ofstream(dir / "R_1.sim") << "earlier";
-  std::FILE* notices = std::tmpfile();
+  const fs::path notices_file = scratch_dir("exclusion-notices") / "notices";
+  std::FILE* notices = std::fopen(notices_file.string().c_str(), "wb");
   ASSERT_NE(notices, nullptr);
   {
     LockOutcome first = DirectoryLock::acquire(dir, notices);
@@ -97,24 +97,34 @@ TEST(DirectoryLockTest, KeepsOthersOutUntilReleasedAndLeavesNothingBehind) {
     EXPECT_TRUE(second.holding());
   }
   EXPECT_EQ(names_in(dir), (std::set<std::string>{"R_1.sim"}));
-  EXPECT_EQ(text_of(notices), "") << "a lock taken at once tells nothing";
   std::fclose(notices);
+  EXPECT_EQ(text_of(notices_file), "") << "a lock taken at once tells nothing";
   fs::remove_all(dir);
+  fs::remove_all(notices_file.parent_path());
 }
 
 TEST(DirectoryLockTest, AWaitOfMoreThanASecondIsToldOnce) {
   const fs::path dir = scratch_dir("told");
-  std::FILE* notices = std::tmpfile();
+  const fs::path notices_file = scratch_dir("told-notices") / "notices";
+  std::FILE* notices = std::fopen(notices_file.string().c_str(), "wb");
   ASSERT_NE(notices, nullptr);
   LockOutcome first = DirectoryLock::acquire(dir, nullptr);
   ASSERT_TRUE(first.lock) << first.failure;
   SecondRun second(dir, notices);
-  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  // Held until the notice is there (a busy machine may be slow to start
+  // the second run), then a while longer: it is told once, not every second.
+  const std::string told = "waiting for another run in " + dir.string() + "\n";
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (text_of(notices_file) != told && std::chrono::steady_clock::now() < give_up)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_FALSE(second.holding());
   first.lock.reset();
   EXPECT_TRUE(second.finish());
-  EXPECT_EQ(text_of(notices), "waiting for another run in " + dir.string() + "\n");
   std::fclose(notices);
+  EXPECT_EQ(text_of(notices_file), told);
   fs::remove_all(dir);
+  fs::remove_all(notices_file.parent_path());
 }
 
 TEST(DirectoryLockTest, WhatIsNoDirectoryIsRefusedWithItsName) {
