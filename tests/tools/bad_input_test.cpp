@@ -29,7 +29,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/run_lock.h"
+#include "tests/support/sanitizers.h"
 #include "tests/tools/tool_run.h"
 
 namespace scenario::testing {
@@ -56,7 +56,7 @@ long peak_resident_kib(pid_t pid) {
 // their shadow memory, so its address space cannot be limited there, and
 // its resident memory also holds up to 256 MiB of freed blocks kept back to
 // catch uses after free.
-#if defined(__SANITIZE_ADDRESS__)
+#if SCENARIO_UNDER_ADDRESS_SANITIZER
 constexpr bool kLimitAddressSpace = false;
 constexpr long kSanitizerAllowanceMib = 300;
 #else

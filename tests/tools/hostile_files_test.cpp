@@ -18,6 +18,7 @@
 #include "output/decoders.h"
 #include "output/encoders.h"
 #include "scenario/dati.h"
+#include "tests/support/sanitizers.h"
 #include "tests/tools/sample_scenario.h"
 #include "tests/tools/tool_run.h"
 #include "tools/dump_command.h"
@@ -211,7 +212,7 @@ TEST(HostileFiles, NamedPipesAreRefusedAtOnce) {
 // message, never an abort. The address-space limit cannot work with the
 // sanitizers' shadow memory.
 TEST(HostileFiles, MemoryThatRunsOutIsAnInputOutputError) {
-#if defined(__SANITIZE_ADDRESS__)
+#if SCENARIO_UNDER_ADDRESS_SANITIZER
   GTEST_SKIP() << "an address-space limit cannot hold the address sanitizer's shadow memory";
 #else
   const fs::path dir = scratch_dir("memory");
