@@ -75,15 +75,9 @@ bool host_is_loopback(std::string_view host, std::uint16_t port) {
   return false;
 }
 
-std::string_view field(const Request& req, http::field name) {
-  const auto value = req[name];
-  return {value.data(), value.size()};
-}
-
-// The id of the last event a page had, which its browser sends when it
-// opens the stream again.
-std::string_view last_event_id(const Request& req) {
-  const auto value = req["Last-Event-ID"];
+// A header field of the request, empty when it has none.
+std::string_view field(const Request& req, std::string_view name) {
+  const auto value = req[beast::string_view(name.data(), name.size())];
   return {value.data(), value.size()};
 }
 
@@ -136,7 +130,7 @@ class Session : public std::enable_shared_from_this<Session> {
     if (ec) return close();
     const Request& req = parser_->get();
     const std::string_view target(req.target().data(), req.target().size());
-    if (!host_is_loopback(field(req, http::field::host), hub_->port))
+    if (!host_is_loopback(field(req, "Host"), hub_->port))
       return answer(http::status::forbidden, "text/plain", "forbidden\n", req);
     if (req.method() != http::verb::get && req.method() != http::verb::head)
       return answer(http::status::method_not_allowed, "text/plain", "only GET\n", req);
@@ -221,7 +215,8 @@ class Session : public std::enable_shared_from_this<Session> {
     stream_.expires_never();
     hub_->listeners.push_back(weak_from_this());
     send(std::make_shared<const std::string>(stream_head(req.version(), true) + "retry: 500\n\n"));
-    if (hub_->event && last_event_id(req) != std::to_string(hub_->round)) send(hub_->event);
+    // A browser that opens the stream again names the last event it had.
+    if (hub_->event && field(req, "Last-Event-ID") != std::to_string(hub_->round)) send(hub_->event);
     ends_ = Clock::now() + hub_->limits.stream_lifetime;
     tick();
     watch_close();
