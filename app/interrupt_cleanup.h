@@ -7,6 +7,8 @@
 #pragma once
 
 #include <filesystem>
+#include <thread>
+#include <utility>
 
 #ifndef _WIN32
 #include <signal.h>
@@ -55,5 +57,16 @@ class InterruptionsHeld {
   sigset_t previous_;  // the signal mask before
 #endif
 };
+
+// Starts a thread that holds back Ctrl+C, SIGTERM and SIGHUP for good (it
+// starts with the signal mask of the thread that starts it, held back
+// meanwhile). A signal sent to the process then goes to the threads that
+// do not hold it back, the main thread, whose InterruptionsHeld covers the
+// whole program. Every thread either program starts is started so.
+template <class Function>
+[[nodiscard]] std::thread thread_without_interruptions(Function&& function) {
+  const InterruptionsHeld held;
+  return std::thread(std::forward<Function>(function));
+}
 
 }  // namespace scenario

@@ -14,6 +14,7 @@
 #include <unistd.h>
 #endif
 
+#include "app/interrupt_cleanup.h"
 #include "compiler/file_names.h"
 #include "tools/compile_command.h"
 #include "tools/exit_status.h"
@@ -36,12 +37,15 @@ bool stdin_is_terminal() {
 }
 
 // Ends the watch when standard input closes: a script or a test that
-// started it closes its input, a terminal's user presses Ctrl+C.
+// started it closes its input, a terminal's user presses Ctrl+C (which the
+// reading thread leaves to the main thread, as every thread of the watch
+// does: a round's set of files is renamed with interruptions held back
+// there).
 class InputClosing {
  public:
   InputClosing() {
     if (stdin_is_terminal()) return;
-    thread_ = std::thread([this] {
+    thread_ = thread_without_interruptions([this] {
       while (std::fgetc(stdin) != EOF) {
       }
       closed_ = true;

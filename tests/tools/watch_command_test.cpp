@@ -4,11 +4,9 @@
 // for a while, the page server on the loopback address, and the end when
 // the input closes. Every wait is bounded; a child that outlives a test is
 // killed.
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,12 +16,14 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/disk_sources.h"
+#include "loopback_client.h"
 
 namespace scenario::testing {
 namespace {
@@ -51,12 +51,16 @@ const std::string kTrainBroken =
 
 class Watching {
  public:
-  Watching(const fs::path& dir, const std::vector<std::string>& args) : out_(dir / "watch.out"), err_(dir / "watch.err") {
+  // A limit on open files other than 0 is set for the child alone.
+  Watching(const fs::path& dir, const std::vector<std::string>& args, rlim_t open_files = 0)
+      : out_(dir / "watch.out"), err_(dir / "watch.err") {
     int fds[2];
     if (pipe(fds) != 0) return;
     pid_ = fork();
     if (pid_ == 0) {
       if (chdir(dir.c_str()) != 0) _exit(126);
+      const rlimit files{open_files, open_files};
+      if (open_files != 0 && setrlimit(RLIMIT_NOFILE, &files) != 0) _exit(125);
       dup2(fds[0], 0);
       close(fds[0]);
       close(fds[1]);
@@ -83,6 +87,7 @@ class Watching {
     }
   }
 
+  pid_t pid() const { return pid_; }
   std::string err() const { return slurp(err_); }
   std::string out() const { return slurp(out_); }
 
@@ -224,43 +229,23 @@ TEST_F(WatchCommand, ASourceThatStaysMissingIsReportedOnceAndWaitedFor) {
   EXPECT_EQ(w.close_input(), std::optional<int>(0));
 }
 
-// One HTTP/1.1 exchange with the server: the request's head, and the
-// answer read until the server has sent `enough` or closes, or 5 s pass.
-std::string ask(uint16_t port, const std::string& head, const std::string& enough = "") {
-  const int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in at{};
-  at.sin_family = AF_INET;
-  at.sin_port = htons(port);
-  at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (connect(s, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0) {
-    close(s);
-    return "no connection";
+// The port the watch serves on, from the address it prints; 0 when it
+// printed none within 5 s.
+uint16_t served_port(const Watching& w) {
+  for (auto t = 0ms; t < 5s; t += 10ms) {
+    const std::string address = w.out();
+    if (address.rfind("http://127.0.0.1:", 0) == 0 && address.back() == '\n')
+      return static_cast<uint16_t>(std::stoi(address.substr(17)));
+    std::this_thread::sleep_for(10ms);
   }
-  timeval wait{5, 0};
-  setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-  (void)!write(s, head.data(), head.size());
-  std::string answer;
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = read(s, buf, sizeof buf);
-    if (n <= 0) break;
-    answer.append(buf, static_cast<size_t>(n));
-    if (!enough.empty() && answer.find(enough) != std::string::npos) break;
-  }
-  close(s);
-  return answer;
+  return 0;
 }
 
 TEST_F(WatchCommand, ServesThePageAndItsUpdatesOnTheLoopbackOnly) {
   Watching w(dir_, {"watch", "R_linea.txt", "R_1-.txt", "--serve", "0"});
   ASSERT_TRUE(w.wait_for("round 1:")) << w.err();
-  std::string address;
-  for (auto t = 0ms; t < 5s && address.empty(); t += 10ms) {
-    address = w.out();
-    std::this_thread::sleep_for(10ms);
-  }
-  ASSERT_EQ(address.rfind("http://127.0.0.1:", 0), 0u) << address;
-  const uint16_t port = static_cast<uint16_t>(std::stoi(address.substr(17)));
+  const uint16_t port = served_port(w);
+  ASSERT_NE(port, 0) << w.out();
   const std::string host = "Host: 127.0.0.1:" + std::to_string(port) + "\r\n";
 
   const std::string page = ask(port, "GET / HTTP/1.1\r\n" + host + "Connection: close\r\n\r\n");
@@ -293,6 +278,81 @@ TEST_F(WatchCommand, ServesThePageAndItsUpdatesOnTheLoopbackOnly) {
   EXPECT_NE(events.find("\ndata: {", first + 1), std::string::npos) << "no second round's data";
   EXPECT_NE(events.find("the cell of a signal is already occupied"), std::string::npos);
 
+  EXPECT_EQ(w.close_input(), std::optional<int>(0));
+}
+
+// Connection after connection (a script, a runaway page) takes no more than
+// the server's share of the watch's descriptors: a watch limited to 128
+// open files keeps 64 of 150 connections, turns the others away at once,
+// and still compiles and writes a save meanwhile; once they are gone it
+// serves the page again.
+TEST_F(WatchCommand, ASaveIsCompiledAndWrittenWhileTheServerIsFlooded) {
+  Watching w(dir_, {"watch", "R_linea.txt", "R_1-.txt", "--out", "out", "--serve", "0"}, 128);
+  ASSERT_TRUE(w.wait_for("round 1: no problem found; wrote 3 files")) << w.err();
+  const uint16_t port = served_port(w);
+  ASSERT_NE(port, 0) << w.out();
+  const std::string track = slurp(dir_ / "out" / "R_1.dat");
+
+  constexpr size_t kFlood = 150;
+  constexpr size_t kKept = 64;
+  std::vector<std::unique_ptr<LoopbackClient>> flood;
+  for (size_t i = 0; i < kFlood; ++i) flood.push_back(std::make_unique<LoopbackClient>(port));
+  size_t turned_away = 0;
+  for (auto t = 0ms; t < 5s && turned_away < kFlood - kKept; t += 50ms) {
+    turned_away = 0;
+    for (auto& c : flood) {
+      c->read_to_end(1ms);
+      if (c->ended()) {
+        ++turned_away;
+        EXPECT_EQ(c->received().rfind("HTTP/1.1 503", 0), 0u) << c->received();
+      }
+    }
+    std::this_thread::sleep_for(50ms);
+  }
+  EXPECT_EQ(turned_away, kFlood - kKept);
+
+  write_file(dir_ / "R_linea.txt",
+             "[generale]\r\nlunghezza percorso,    10000\r\n[pendenze]\r\npendenza,    0,    6\r\n[fine]\r\n");
+  // The outcome is the first round's, so the round says "no change".
+  ASSERT_TRUE(w.wait_for("round 2: no change in the outcome")) << w.err();
+  EXPECT_NE(slurp(dir_ / "out" / "R_1.dat"), track) << "the save's track file was not written";
+
+  flood.clear();
+  const std::string request = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+  std::string page;
+  for (auto t = 0ms; t < 5s && page.rfind("HTTP/1.1 200", 0) != 0; t += 50ms) {
+    page = ask(port, request);
+    std::this_thread::sleep_for(50ms);
+  }
+  EXPECT_EQ(page.rfind("HTTP/1.1 200", 0), 0u) << page.substr(0, 200);
+  EXPECT_EQ(w.close_input(), std::optional<int>(0));
+}
+
+// A round's files are renamed into place with interruptions held back on
+// the thread that renames them. A signal sent to the process goes to any
+// thread that does not hold it back, so every other thread of the watch
+// (the one that waits on its input, the page server's) must hold back
+// Ctrl+C, SIGTERM and SIGHUP for good; else it takes the signal and the
+// program ends between two renames.
+TEST_F(WatchCommand, OnlyTheMainThreadTakesAnInterruption) {
+  Watching w(dir_, {"watch", "R_linea.txt", "R_1-.txt", "--out", "out", "--serve", "0"});
+  ASSERT_TRUE(w.wait_for("watching")) << w.err();
+  const fs::path tasks = fs::path("/proc") / std::to_string(w.pid()) / "task";
+  if (!fs::exists(tasks)) GTEST_SKIP() << "no /proc to read the threads' signal masks from";
+  size_t others = 0;
+  for (const auto& task : fs::directory_iterator(tasks)) {
+    const std::string status = slurp(task.path() / "status");
+    const size_t at = status.find("SigBlk:");
+    ASSERT_NE(at, std::string::npos) << status;
+    const unsigned long long blocked = std::stoull(status.substr(at + 7), nullptr, 16);
+    const bool main = task.path().filename() == std::to_string(w.pid());
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+      const bool held = (blocked >> (sig - 1)) & 1;
+      EXPECT_EQ(held, !main) << "thread " << task.path().filename() << ", signal " << sig;
+    }
+    if (!main) ++others;
+  }
+  EXPECT_EQ(others, 2u) << "the input's thread and the server's";
   EXPECT_EQ(w.close_input(), std::optional<int>(0));
 }
 
