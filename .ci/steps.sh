@@ -18,12 +18,18 @@ ci_row() {  # NAME START END STATUS
   ci_rows+=("$(printf '%-26s %s %s  %s' "$1" "$(ci_minutes "$2")" "$(ci_minutes $(($3 - $2)))" "$4")")
 }
 
+# A step's commands run in a subshell of their own with errexit, so that a
+# shell function given as a step stops at its first failing command (a
+# command tested by || would run with errexit off).
 step() {
   local name=$1 start status=0
   shift
   start=$(ci_now)
   echo "::: $name" >&2
-  "$@" || status=$?
+  set +e
+  (set -e; "$@")
+  status=$?
+  set -e
   ci_row "$name" "$start" "$(ci_now)" "$([ $status = 0 ] && echo ok || echo "FAILED ($status)")"
   return $status
 }
@@ -35,8 +41,9 @@ start() {
   echo "::: $name (in the background)" >&2
   rm -f "$ci_logs/$name.end"
   (
-    status=0
-    "$@" || status=$?
+    set +e
+    (set -e; "$@")
+    status=$?
     ci_now >"$ci_logs/$name.end"
     exit $status
   ) >"$ci_logs/$name.log" 2>&1 &
