@@ -217,37 +217,6 @@ void StagedFile::discard() {
   guard_.release();
 }
 
-EarlierName::EarlierName(const std::filesystem::path& target) {
-#ifndef _WIN32
-  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    const std::filesystem::path name = target.parent_path() / random_temporary_name();
-    // The name is made and registered as one step: an interruption between
-    // the two would leave it behind.
-    const InterruptionsHeld held;
-    if (::link(target.c_str(), name.c_str()) == 0) {
-      name_ = name;
-      guard_.emplace(name_);
-      return;
-    }
-    if (errno != EEXIST) return;
-  }
-#else
-  (void)target;
-#endif
-}
-
-EarlierName::~EarlierName() {
-  if (name_.empty()) return;
-  remove_temporary(name_);
-  guard_.reset();
-}
-
-EarlierName::EarlierName(EarlierName&& other) noexcept
-    : name_(std::move(other.name_)), guard_(std::move(other.guard_)) {
-  other.name_.clear();
-  other.guard_.reset();
-}
-
 StageOutcome stage_file(const std::filesystem::path& target, const PieceSource& source, const TemporaryNamer& namer) {
   StageOutcome out;
   const std::filesystem::path dir = target.parent_path();

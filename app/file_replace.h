@@ -61,26 +61,6 @@ class StagedFile {
   bool pending_ = true;
 };
 
-// A second name, of the temporaries' pattern, for the file now at target,
-// held while new content is renamed over it and removed with the object.
-// The rename then only changes a directory entry, however large the earlier
-// file, and the earlier content is freed only when the name goes. Holds
-// nothing when there is no file there or it cannot be linked (on Windows,
-// or on a file system without hard links).
-class EarlierName {
- public:
-  explicit EarlierName(const std::filesystem::path& target);
-  ~EarlierName();
-  EarlierName(EarlierName&& other) noexcept;
-  EarlierName& operator=(EarlierName&&) = delete;
-  EarlierName(const EarlierName&) = delete;
-  EarlierName& operator=(const EarlierName&) = delete;
-
- private:
-  std::filesystem::path name_;
-  std::optional<RemoveOnInterrupt> guard_;
-};
-
 // The outcome of staging: the staged file, or the message that says why the
 // content could not be written ("cannot write …/x.dat: File too large").
 struct StageOutcome {
