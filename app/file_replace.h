@@ -1,7 +1,9 @@
 // Replacing a file so that it is never half-written: the whole content goes
 // to a temporary file in the same directory, is flushed to the disk and
 // closed, and is then renamed over the target. On any failure the temporary
-// is removed and the earlier file stays exactly as it was.
+// is removed and the earlier file stays exactly as it was. On POSIX the new
+// file keeps the permissions of the file it replaces; a file new to the
+// directory gets those the umask leaves.
 //
 // A temporary is named ".~" followed by eight random hexadecimal digits and
 // ".tmp" (14 bytes, whatever the target's name), created only where no file
