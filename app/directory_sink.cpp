@@ -1,5 +1,6 @@
 #include "app/directory_sink.h"
 
+#include "app/file_set.h"
 #include "app/run_lock.h"
 
 namespace scenario {
@@ -22,25 +23,7 @@ std::optional<std::string> DirectorySink::write_pieces(const std::string& name, 
 }
 
 std::optional<std::string> DirectorySink::commit() {
-  std::optional<std::string> failed;
-  {
-    // The earlier files keep a second name until the new set is in place,
-    // so the renames follow one another within microseconds, whatever the
-    // sizes; an interruption meanwhile waits until all of them are done.
-    std::vector<EarlierName> earlier;
-    earlier.reserve(staged_.size());
-    for (const StagedFile& f : staged_) earlier.emplace_back(f.target());
-    InterruptionsHeld held;
-    for (StagedFile& f : staged_) {
-      // After a failed rename the files still staged are only removed.
-      if (failed) {
-        f.discard();
-      } else {
-        failed = f.commit();
-      }
-    }
-  }
-  staged_.clear();
+  std::optional<std::string> failed = commit_set(staged_);
   sync_directory(dir_);
   return failed;
 }

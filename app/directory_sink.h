@@ -1,8 +1,9 @@
 // Writes each output file into one directory by atomic replacement, a set
 // of files at a time: every file is written and flushed to its own
 // temporary first, and only commit renames them into place, one right
-// after the other. A file that cannot be written, or a sink destroyed
-// before commit, removes every temporary and renames none.
+// after the other (see file_set.h). A file that cannot be written, or a
+// sink destroyed before commit, removes every temporary and renames none;
+// a rename that fails takes back those done before it.
 #pragma once
 
 #include <cstdio>

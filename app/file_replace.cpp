@@ -69,7 +69,9 @@ Opened open_new(const std::filesystem::path& tmp, Handle& h, std::string& reason
   return Opened::kFailed;
 }
 
-std::optional<std::string> write_and_close(Handle h, const PieceSource& source) {
+// Windows keeps no permission bits of the POSIX kind: the target's name is
+// not needed.
+std::optional<std::string> write_and_close(Handle h, const PieceSource& source, const std::filesystem::path&) {
   DWORD err = 0;
   const bool written = source.produce([&](size_t offset, std::string_view bytes) {
     size_t done = 0;
@@ -115,14 +117,27 @@ void remove_temporary(const std::filesystem::path& tmp) { DeleteFileW(tmp.c_str(
 using Handle = int;
 
 Opened open_new(const std::filesystem::path& tmp, Handle& fd, std::string& reason) {
-  fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  // The usual mode of a new file: what the umask leaves of 0666.
+  fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd >= 0) return Opened::kOpen;
   if (errno == EEXIST) return Opened::kTaken;
   reason = std::strerror(errno);
   return Opened::kFailed;
 }
 
-std::optional<std::string> write_and_close(Handle fd, const PieceSource& source) {
+// The new content keeps the permissions of the file it replaces, so that a
+// file its owner made private stays private. A link at the target's name is
+// replaced, not followed, and its own mode means nothing: the new file then
+// has the usual mode, as when there is no file. The set-user and set-group
+// bits are not carried over to content they were not given for.
+std::optional<std::string> keep_mode(Handle fd, const std::filesystem::path& target) {
+  struct stat st {};
+  if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  if (::fchmod(fd, st.st_mode & 0777) != 0) return std::string(std::strerror(errno));
+  return std::nullopt;
+}
+
+std::optional<std::string> write_and_close(Handle fd, const PieceSource& source, const std::filesystem::path& target) {
   int err = 0;
   const bool written = source.produce([&](size_t offset, std::string_view bytes) {
     size_t done = 0;
@@ -140,6 +155,10 @@ std::optional<std::string> write_and_close(Handle fd, const PieceSource& source)
   if (!written) {
     ::close(fd);
     return err != 0 ? std::string(std::strerror(err)) : std::string("the content could not be produced");
+  }
+  if (auto why = keep_mode(fd, target)) {
+    ::close(fd);
+    return why;
   }
   // The content reaches the disk before the name does.
   if (::fsync(fd) != 0) {
@@ -217,37 +236,6 @@ void StagedFile::discard() {
   guard_.release();
 }
 
-EarlierName::EarlierName(const std::filesystem::path& target) {
-#ifndef _WIN32
-  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    const std::filesystem::path name = target.parent_path() / random_temporary_name();
-    // The name is made and registered as one step: an interruption between
-    // the two would leave it behind.
-    const InterruptionsHeld held;
-    if (::link(target.c_str(), name.c_str()) == 0) {
-      name_ = name;
-      guard_.emplace(name_);
-      return;
-    }
-    if (errno != EEXIST) return;
-  }
-#else
-  (void)target;
-#endif
-}
-
-EarlierName::~EarlierName() {
-  if (name_.empty()) return;
-  remove_temporary(name_);
-  guard_.reset();
-}
-
-EarlierName::EarlierName(EarlierName&& other) noexcept
-    : name_(std::move(other.name_)), guard_(std::move(other.guard_)) {
-  other.name_.clear();
-  other.guard_.reset();
-}
-
 StageOutcome stage_file(const std::filesystem::path& target, const PieceSource& source, const TemporaryNamer& namer) {
   StageOutcome out;
   const std::filesystem::path dir = target.parent_path();
@@ -273,7 +261,7 @@ StageOutcome stage_file(const std::filesystem::path& target, const PieceSource& 
     }
     StagedFile staged = std::move(*registered);
     registered.reset();
-    if (auto why = write_and_close(h, source)) {
+    if (auto why = write_and_close(h, source, target)) {
       out.failure = failure("write", target, *why);
       return out;
     }

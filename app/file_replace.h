@@ -1,7 +1,9 @@
 // Replacing a file so that it is never half-written: the whole content goes
 // to a temporary file in the same directory, is flushed to the disk and
 // closed, and is then renamed over the target. On any failure the temporary
-// is removed and the earlier file stays exactly as it was.
+// is removed and the earlier file stays exactly as it was. On POSIX the new
+// file keeps the permissions of the file it replaces; a file new to the
+// directory gets those the umask leaves.
 //
 // A temporary is named ".~" followed by eight random hexadecimal digits and
 // ".tmp" (14 bytes, whatever the target's name), created only where no file
@@ -59,26 +61,6 @@ class StagedFile {
   std::filesystem::path temporary_;
   RemoveOnInterrupt guard_;
   bool pending_ = true;
-};
-
-// A second name, of the temporaries' pattern, for the file now at target,
-// held while new content is renamed over it and removed with the object.
-// The rename then only changes a directory entry, however large the earlier
-// file, and the earlier content is freed only when the name goes. Holds
-// nothing when there is no file there or it cannot be linked (on Windows,
-// or on a file system without hard links).
-class EarlierName {
- public:
-  explicit EarlierName(const std::filesystem::path& target);
-  ~EarlierName();
-  EarlierName(EarlierName&& other) noexcept;
-  EarlierName& operator=(EarlierName&&) = delete;
-  EarlierName(const EarlierName&) = delete;
-  EarlierName& operator=(const EarlierName&) = delete;
-
- private:
-  std::filesystem::path name_;
-  std::optional<RemoveOnInterrupt> guard_;
 };
 
 // The outcome of staging: the staged file, or the message that says why the

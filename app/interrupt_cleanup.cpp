@@ -49,7 +49,13 @@ void remove_registered() {
 
 #ifdef _WIN32
 
+// How many holders keep interruptions back now. The console handler runs on
+// a thread of its own, beside the renames it must not come between, so it
+// waits for them to be done.
+std::atomic<int> g_holders{0};
+
 BOOL WINAPI on_console_event(DWORD) {
+  while (g_holders.load(std::memory_order_acquire) > 0) Sleep(1);
   remove_registered();
   return FALSE;  // the default handler then ends the process
 }
@@ -89,8 +95,8 @@ void prepare_process_for_interruptions() {
 }
 
 #ifdef _WIN32
-InterruptionsHeld::InterruptionsHeld() {}
-InterruptionsHeld::~InterruptionsHeld() {}
+InterruptionsHeld::InterruptionsHeld() { g_holders.fetch_add(1, std::memory_order_acq_rel); }
+InterruptionsHeld::~InterruptionsHeld() { g_holders.fetch_sub(1, std::memory_order_acq_rel); }
 #else
 InterruptionsHeld::InterruptionsHeld() {
   sigset_t held;

@@ -2,8 +2,9 @@
 // console closing on Windows): it removes the files it created and that
 // must not outlive it, then ends as the interruption asks. The files are
 // kept in a small fixed registry that the signal handler reads without
-// allocating; it is the one piece of process-wide state, and only paths are
-// registered whose files the run itself created.
+// allocating; it and, on Windows, the count of InterruptionsHeld alive are
+// the only process-wide state, and only paths are registered whose files
+// the run itself created.
 #pragma once
 
 #include <filesystem>
@@ -44,7 +45,8 @@ class RemoveOnInterrupt {
 // Holds back Ctrl+C, SIGTERM and SIGHUP while it lives, so that a few
 // renames that belong together are all done or none; an interruption that
 // came meanwhile takes effect when the holder ends. SIGKILL cannot be held
-// back. Does nothing on Windows.
+// back. On Windows the console handler, which runs on a thread of its own,
+// waits until no holder is left.
 class InterruptionsHeld {
  public:
   InterruptionsHeld();

@@ -54,17 +54,32 @@ int run_with_texts(const std::filesystem::path& dir, Platform& platform, const s
 
   const FileNames names = file_names(model.route_name, model.train_number);
   // The two source texts exist only while the run goes on: an interrupted
-  // run removes them as it removes its temporaries.
-  // They are registered the moment they are in place, and the directory is
-  // flushed once the five texts are all there.
+  // run removes them as it removes its temporaries, and every way out of
+  // the run deletes those it put in place. They are registered the moment
+  // they are in place, and the directory is flushed once the five texts
+  // are all there.
+  std::vector<std::filesystem::path> placed_sources;
   std::vector<RemoveOnInterrupt> run_only;
+  // A text that cannot be written ends the run, and the source texts
+  // already in place go with it.
+  const auto cannot_write = [&](const std::string& failure) {
+    std::fprintf(err, "%s\n", failure.c_str());
+    for (const std::filesystem::path& p : placed_sources)
+      if (auto removal = delete_file(p)) std::fprintf(err, "%s\n", removal->c_str());
+    run_only.clear();
+    platform.close_window();
+    return kExitUnexpected;
+  };
   for (const TextFile& t : texts) {
     StageOutcome staged = stage_file(dir / t.name, t.bytes);
-    if (!staged.staged) return unexpected(platform, err, staged.failure);
+    if (!staged.staged) return cannot_write(staged.failure);
     // A source text takes its name and is registered as one step.
     const InterruptionsHeld held;
-    if (auto failure = staged.staged->commit()) return unexpected(platform, err, *failure);
-    if (t.name == names.line_source || t.name == names.train_source) run_only.emplace_back(dir / t.name);
+    if (auto failure = staged.staged->commit()) return cannot_write(*failure);
+    if (t.name == names.line_source || t.name == names.train_source) {
+      placed_sources.push_back(dir / t.name);
+      run_only.emplace_back(dir / t.name);
+    }
   }
   sync_directory(dir);
 

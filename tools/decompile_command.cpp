@@ -1,8 +1,11 @@
 #include "tools/decompile_command.h"
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 
-#include "app/file_replace.h"
+#include "app/directory_sink.h"
+#include "app/disk_sources.h"
 #include "compiler/file_names.h"
 #include "tools/decompile.h"
 #include "tools/diagnostics.h"
@@ -80,11 +83,32 @@ int run_decompile(const DecompileOptions& o, std::FILE* out, std::FILE* err) {
     print(err, me + "nothing to write\n");
     return kExitCompileError;
   }
-  for (const auto& [path, text] : {std::pair{line_path, &r.line_text}, std::pair{train_path, &r.train_text}})
-    if (auto failure = replace_file(path, *text)) {
+  const std::pair<fs::path, const std::string*> outputs[] = {{line_path, &r.line_text}, {train_path, &r.train_text}};
+  if (!o.force) {
+    // As init does: a source with other content may hold an author's work.
+    std::vector<fs::path> differing;
+    for (const auto& [path, text] : outputs) {
+      if (!fs::exists(fs::symlink_status(path, ec))) continue;
+      // A file larger than the text differs from it without being read.
+      const WholeFile existing = read_file_within(path, text->size());
+      if (!existing.bytes || *existing.bytes != *text) differing.push_back(path);
+    }
+    for (const fs::path& p : differing)
+      print(err, me + shown_path(p) + " exists with other content; nothing was written (use --force to replace it)\n");
+    if (!differing.empty()) return kExitCannotCreate;
+  }
+  // Both sources or neither: a new line source never stands beside an
+  // earlier train source.
+  DirectorySink sink(o.out_dir);
+  for (const auto& [path, text] : outputs)
+    if (auto failure = sink.write(path.filename().string(), *text)) {
       print(err, me + *failure + "\n");
       return kExitIoError;
     }
+  if (auto failure = sink.commit()) {
+    print(err, me + *failure + "\n");
+    return kExitIoError;
+  }
 
   if (!r.exact) {
     for (const std::string& n : r.notes) print(err, me + "cannot explain: " + shown_text(n) + "\n");

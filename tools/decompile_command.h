@@ -16,10 +16,14 @@ struct DecompileOptions {
   std::string out_dir;
   std::optional<std::string> route;
   std::optional<std::string> train;
+  bool force = false;  // replace sources that exist with other content
 };
 
-// Returns 0 when the round trip is exact, 1 when something is unexplained
-// (the sources are written), 64 usage, 74 input/output.
+// The two sources are written as one set (see app/file_set.h). A source
+// that exists with other content is an author's work: without force
+// nothing is written and the status is 73. Returns 0 when the round trip
+// is exact, 1 when something is unexplained (the sources are written), 64
+// usage, 73, 74 input/output.
 int run_decompile(const DecompileOptions& options, std::FILE* out, std::FILE* err);
 
 }  // namespace scenario::tool

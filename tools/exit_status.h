@@ -9,7 +9,7 @@ inline constexpr int kExitCompileError = 1;   // a compile error was recorded (o
 inline constexpr int kExitFatal = 2;          // a final check failed, or there is nothing to write
 inline constexpr int kExitUsage = 64;         // the command line is wrong
 inline constexpr int kExitDataError = 65;     // a binary file is malformed
-inline constexpr int kExitCannotCreate = 73;  // init would overwrite a file that differs
+inline constexpr int kExitCannotCreate = 73;  // init or decompile would replace a file that differs
 inline constexpr int kExitIoError = 74;       // a file cannot be read or written
 
 }  // namespace scenario::tool

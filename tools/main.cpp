@@ -226,10 +226,11 @@ int main(int argc, char** argv) {
   dc->add_option("--out", decompile.out_dir, "Directory for ROUTE_linea.txt and ROUTE_TRAIN-.txt")->required()->type_name("DIR");
   auto* dc_route = dc->add_option("--route", decompile_route, "Route name (default: from the file names)")->type_name("NAME");
   auto* dc_train = dc->add_option("--train", decompile_train, "Train number (default: from the file names)")->type_name("NUMBER");
+  dc->add_flag("--force", decompile.force, "Replace sources that exist with other content");
   dc->footer(
       "Compiles the sources it writes and compares them with the files byte for byte; lists what it cannot explain. "
-      "Exit 0 round trip exact, 1 something unexplained (the closest sources are written), 64 usage, 74 "
-      "input/output.");
+      "Exit 0 round trip exact, 1 something unexplained (the closest sources are written), 64 usage, 73 a source "
+      "exists with other content (nothing written), 74 input/output.");
 
   std::string diff_old, diff_new;
   bool diff_json = false;

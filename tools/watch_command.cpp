@@ -139,9 +139,13 @@ class Watcher {
 // A name from the command line, as the terminal may show it.
 std::string shown(const std::string& name) { return shown_text(name, ShownAs::kCommandLine); }
 
-std::vector<FileStamp> stamps_of(const std::vector<std::filesystem::path>& files) {
+// A look at each file; `previous` is the last look, whose settled hashes
+// are kept for the files that have not changed since.
+std::vector<FileStamp> stamps_of(const std::vector<std::filesystem::path>& files,
+                                 const std::vector<FileStamp>& previous) {
   std::vector<FileStamp> stamps;
-  for (const auto& f : files) stamps.push_back(stamp_of(f));
+  for (size_t i = 0; i < files.size(); ++i)
+    stamps.push_back(stamp_of(files[i], i < previous.size() ? previous[i] : FileStamp{}));
   return stamps;
 }
 
@@ -179,7 +183,7 @@ int run_watch(const WatchOptions& o, std::FILE* out, std::FILE* err) {
   const InputClosing input;
   Watcher watcher(o, err, server.get());
   const std::vector<std::filesystem::path> files{o.line_source, o.train_source};
-  std::vector<FileStamp> stamps = stamps_of(files);
+  std::vector<FileStamp> stamps = stamps_of(files, {});
   watcher.round();
   if (server) {
     print_text(out, "http://127.0.0.1:" + std::to_string(server->port()) + "/\n");
@@ -189,10 +193,11 @@ int run_watch(const WatchOptions& o, std::FILE* out, std::FILE* err) {
                       (stdin_is_terminal() ? "; Ctrl+C ends" : "; ends when its input closes") + "\n");
   std::fflush(err);
 
-  SourceWatch watch(std::move(stamps), o.timing);
+  SourceWatch watch(stamps, o.timing);
   while (!input.closed()) {
     std::this_thread::sleep_for(o.poll);
-    const WatchEvent event = watch.observe(stamps_of(files), Clock::now());
+    stamps = stamps_of(files, stamps);
+    const WatchEvent event = watch.observe(stamps, Clock::now());
     for (size_t i : event.now_missing)
       print_text(err, "scenario watch: " + shown(files[i].string()) + " is missing; waiting for it to come back\n");
     for (size_t i : event.back_again) print_text(err, "scenario watch: " + shown(files[i].string()) + " is back\n");

@@ -8,13 +8,16 @@
 #ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #endif
 
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 
+#include "app/directory_sink.h"
 #include "app/run_lock.h"
 #include "app/run_sequence.h"
 
@@ -70,6 +73,64 @@ TEST_F(FileReplace, AFailedWriteLeavesTheEarlierFileAndNoTemporary) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(read_whole_file(p).value_or(""), earlier);
   EXPECT_EQ(entries(), 1u);
+}
+
+// A replaced file keeps its permissions, whether it is written alone (a
+// report, a plot) or in a set (the compiled files, a decompile's sources);
+// a file new to the directory, or one that replaces a link at its name,
+// gets what the umask leaves of 0666, as any file a program makes.
+TEST_F(FileReplace, AReplacedFileKeepsItsModeAndANewOneFollowsTheUmask) {
+  const struct {
+    const char* what;
+    int earlier;  // the mode of the file there before; -1 none, -2 a link to another file
+    mode_t mask;
+    mode_t expected;
+  } cases[] = {
+      {"private", 0600, 022, 0600},
+      {"readable by its group", 0640, 022, 0640},
+      {"read-only", 0444, 022, 0444},
+      {"executable", 0755, 077, 0755},
+      {"new, umask 022", -1, 022, 0644},
+      {"new, umask 002", -1, 002, 0664},
+      {"new, umask 077", -1, 077, 0600},
+      {"a link at the name", -2, 022, 0644},
+  };
+  const struct {
+    const char* how;
+    std::optional<std::string> (*write)(const fs::path& file);
+  } writers[] = {
+      {"alone", [](const fs::path& f) { return replace_file(f, "new"); }},
+      {"in a set",
+       [](const fs::path& f) -> std::optional<std::string> {
+         DirectorySink sink(f.parent_path());
+         if (auto failure = sink.write(f.filename().string(), "new")) return failure;
+         return sink.commit();
+       }},
+  };
+  for (const auto& w : writers)
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(w.how) + ", " + c.what);
+      const fs::path p = dir_ / "out.dat";
+      fs::remove(p);
+      if (c.earlier >= 0) {
+        std::ofstream(p, std::ios::binary) << "earlier";
+        ASSERT_EQ(::chmod(p.c_str(), static_cast<mode_t>(c.earlier)), 0);
+      } else if (c.earlier == -2) {
+        std::ofstream(dir_ / "linked.dat", std::ios::binary) << "linked";
+        ASSERT_EQ(::chmod((dir_ / "linked.dat").c_str(), 0600), 0);
+        fs::create_symlink("linked.dat", p);
+      }
+      const mode_t before = ::umask(c.mask);
+      const auto failure = w.write(p);
+      ::umask(before);
+      ASSERT_FALSE(failure) << *failure;
+      struct stat st {};
+      ASSERT_EQ(::lstat(p.c_str(), &st), 0);
+      EXPECT_TRUE(S_ISREG(st.st_mode));
+      EXPECT_EQ(st.st_mode & 07777, c.expected) << std::oct << (st.st_mode & 07777);
+      EXPECT_EQ(read_whole_file(p).value_or(""), "new");
+    }
+  EXPECT_EQ(read_whole_file(dir_ / "linked.dat").value_or(""), "linked") << "the link is replaced, not followed";
 }
 
 class QuietPlatform : public Platform {

@@ -106,28 +106,40 @@ TEST(InterruptedRuns, TwoRunsStartedTogetherBothEndWithTheFilesOfACleanRun) {
   }
 }
 
-// With a file size limit of 1 MB the documents fit and the line profile file
-// does not: the program is not killed by the limit but reports the file
-// (status 3), the earlier binary files stay, and no temporary or source
-// text is left.
+// A file size limit stops the run at the first file larger than it: with
+// 1 MB the texts fit and the line profile file does not, with 15000 bytes
+// the line source (9611 bytes) fits and the train source (20088) does not.
+// The program is not killed by the limit but reports the file (status 3),
+// the earlier binary files stay, and no temporary or source text is left.
 TEST(InterruptedRuns, AFileSizeLimitIsAWriteFailureNotAKill) {
-  const fs::path dir = program_copy("size-limit");
-  for (const char* binary : {"Corvale_Mirbosco_linea.dat", "Corvale_Mirbosco_731.sim", "Corvale_Mirbosco_731.dat"})
-    std::ofstream(dir / binary, std::ios::binary) << "earlier " << binary;
-  ChildOptions o = in(dir, "limited");
-  o.file_size_limit = 1000000;
-  const ChildEnd end = testing::run_child((dir / "corvale_mirbosco").string(), {}, o);
-  EXPECT_EQ(end.signal, 0) << "killed by signal " << end.signal;
-  EXPECT_EQ(end.status, 3) << end.err;
-  EXPECT_NE(end.err.find("cannot write " + (dir / "Corvale_Mirbosco_linea.dat").string() + ": File too large"),
-            std::string::npos)
-      << end.err;
-  const auto files = run_files(dir);
-  EXPECT_EQ(files.size(), 6u);
-  EXPECT_EQ(files.count(kLineSource) + files.count(kTrainSource), 0u);
-  EXPECT_TRUE(temporaries_in(dir).empty()) << listing(dir);
-  EXPECT_EQ(files.at("Corvale_Mirbosco_731.sim"), "earlier Corvale_Mirbosco_731.sim");
-  fs::remove_all(dir);
+  const struct {
+    rlim_t limit;
+    const char* stops_at;
+    bool documents_written;
+  } cases[] = {
+      {1000000, "Corvale_Mirbosco_linea.dat", true},
+      {15000, kTrainSource, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.limit);
+    const fs::path dir = program_copy("size-limit");
+    for (const char* binary : {"Corvale_Mirbosco_linea.dat", "Corvale_Mirbosco_731.sim", "Corvale_Mirbosco_731.dat"})
+      std::ofstream(dir / binary, std::ios::binary) << "earlier " << binary;
+    ChildOptions o = in(dir, "limited");
+    o.file_size_limit = c.limit;
+    const ChildEnd end = testing::run_child((dir / "corvale_mirbosco").string(), {}, o);
+    EXPECT_EQ(end.signal, 0) << "killed by signal " << end.signal;
+    EXPECT_EQ(end.status, 3) << end.err;
+    EXPECT_NE(end.err.find("cannot write " + (dir / c.stops_at).string() + ": File too large"), std::string::npos)
+        << end.err;
+    const auto files = run_files(dir);
+    EXPECT_EQ(files.size(), c.documents_written ? 6u : 3u) << listing(dir);
+    EXPECT_EQ(files.count(kLineSource) + files.count(kTrainSource), 0u) << listing(dir);
+    EXPECT_TRUE(temporaries_in(dir).empty()) << listing(dir);
+    for (const char* binary : {"Corvale_Mirbosco_linea.dat", "Corvale_Mirbosco_731.sim", "Corvale_Mirbosco_731.dat"})
+      EXPECT_EQ(files.at(binary), std::string("earlier ") + binary);
+    fs::remove_all(dir);
+  }
 }
 
 // Ctrl+C at any moment of a run: the run either finished (status 0) or ends

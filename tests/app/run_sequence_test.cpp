@@ -47,6 +47,28 @@ TEST(RunSequence, ADirectoryThatIsAFileStopsAtTheLockWithStatus3) {
   fs::remove_all(d);
 }
 
+// The source texts exist only while the run goes on: a run that stops at a
+// document it cannot write (a directory at its name), after both source
+// texts are in place, deletes them, and names the document.
+TEST(RunSequence, ARunThatStopsAtADocumentLeavesNoSourceText) {
+  const fs::path d = scratch("document-blocked");
+  fs::create_directories(d / "Corvale_Mirbosco_731_note.txt" / "inside");
+  RecordingPlatform platform;
+  std::FILE* err = std::tmpfile();
+  EXPECT_EQ(Form_Load(d, platform, err), kExitUnexpected);
+  std::rewind(err);
+  char line[512] = {};
+  ASSERT_NE(std::fgets(line, sizeof line, err), nullptr);
+  EXPECT_NE(std::string(line).find("cannot replace " + (d / "Corvale_Mirbosco_731_note.txt").string()),
+            std::string::npos)
+      << line;
+  std::fclose(err);
+  EXPECT_FALSE(fs::exists(d / "Corvale_Mirbosco_linea.txt"));
+  EXPECT_FALSE(fs::exists(d / "Corvale_Mirbosco_731-.txt"));
+  EXPECT_TRUE(fs::is_directory(d / "Corvale_Mirbosco_731_note.txt" / "inside"));
+  fs::remove_all(d);
+}
+
 TEST(RunSequence, CopiedProgramWritesBesideItselfNotInTheWorkingDirectory) {
   const fs::path exe_dir = scratch("exe");
   const fs::path work = scratch("work");

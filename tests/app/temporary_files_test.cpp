@@ -188,6 +188,44 @@ TEST(DirectorySinkSet, OnlyACompleteSetGoesIntoPlace) {
   fs::remove_all(dir);
 }
 
+// A rename that fails partway through a set (a directory at one file's
+// name) takes back the renames before it: the directory holds the earlier
+// set again, a file that was not there before is not there now, and no
+// temporary is left. The failure names the file and the reason.
+TEST(DirectorySinkSet, ARenameThatFailsTakesBackTheRenamesBeforeIt) {
+  using Files = std::map<std::string, std::string>;
+  const struct {
+    const char* what;
+    Files earlier;
+    const char* blocked;
+  } cases[] = {
+      {"the last of three blocked, the two before it replaced",
+       {{"R_linea.dat", "earlier profile"}, {"R_1.sim", "earlier scenario"}},
+       "R_1.dat"},
+      {"the second blocked, the first new to the directory", {{"R_1.dat", "earlier track"}}, "R_1.sim"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path dir = scratch_dir("sink-rollback");
+    for (const auto& [name, bytes] : c.earlier) write_bytes(dir / name, bytes);
+    fs::create_directories(dir / c.blocked / "inside");
+    Files expected = c.earlier;
+    expected[c.blocked] = "";  // a directory reads as nothing
+
+    DirectorySink sink(dir);
+    ASSERT_FALSE(sink.write_pieces("R_linea.dat", WholePieces("new profile")));
+    ASSERT_FALSE(sink.write("R_1.sim", "new scenario"));
+    ASSERT_FALSE(sink.write("R_1.dat", "new track"));
+    const auto failure = sink.commit();
+    ASSERT_TRUE(failure);
+    EXPECT_NE(failure->find("cannot replace " + (dir / c.blocked).string() + ": "), std::string::npos) << *failure;
+    EXPECT_EQ(failure->find(';'), std::string::npos) << "every file went back: " << *failure;
+    EXPECT_EQ(files_of(dir), expected);
+    EXPECT_TRUE(fs::is_directory(dir / c.blocked / "inside"));
+    fs::remove_all(dir);
+  }
+}
+
 // A source text that cannot be deleted is remembered with the reason, until
 // a later deletion succeeds; a kept source is never deleted.
 TEST(DiskSourcesRemoval, AFailedDeletionIsReportedNotDropped) {

@@ -448,45 +448,63 @@ TEST(BadInput, EveryCaseEndsCleanlyAndLeavesTheAuthorsFilesAlone) {
   }
 }
 
-// An output directory where the files cannot be written whole (a 16 KiB
-// file size limit, which binds root too): the scenario file fits, the track
-// file (2141 cells, 32 KiB) does not. The tool says which file and exits 74;
-// the earlier set is still whole (neither file replaced), nothing
-// half-written or temporary is left, the sources are untouched, and the
-// JSON object names no file as written.
+// An output directory where the files cannot be written whole. With a
+// 16 KiB file size limit (which binds root too) the scenario file fits and
+// the track file (2141 cells, 32 KiB) does not; with a directory at the
+// track file's name the scenario file is renamed into place before the
+// track file's rename fails. Either way the tool says which file and exits
+// 74; the earlier set is still whole (the scenario file is the earlier
+// one), nothing half-written or temporary is left, the sources are
+// untouched, and the JSON object names no file as written.
 TEST(BadOutput, AFileThatCannotBeWrittenLeavesTheEarlierSetWhole) {
-  const fs::path dir = scratch_dir("bad-output");
-  fs::create_directory(dir / "src");
-  fs::create_directory(dir / "out");
-  const std::string line = "[generale]\r\nlunghezza percorso, 100000\r\n[pendenze]\r\npendenza, 0, 0\r\n[fine]\r\n";
-  std::vector<std::string> args = pair_of(dir / "src", line, train_with(""));
-  args.insert(args.begin(), "compile");
-  for (const char* more : {"--route", "R", "--train", "1", "--out", "out", "--no-profile", "--json"})
-    args.push_back(more);
   const std::string earlier_sim = "earlier scenario file";
   const std::string earlier_dat = "earlier track file";
-  write_bytes(dir / "out" / "R_1.sim", earlier_sim);
-  write_bytes(dir / "out" / "R_1.dat", earlier_dat);
-  const auto sources = author_files(dir / "src");
+  const struct {
+    const char* what;
+    rlim_t file_size_limit;
+    bool directory_at_track_file;
+  } cases[] = {
+      {"a file size limit", 16 << 10, false},
+      {"a directory at the track file's name", RLIM_INFINITY, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path dir = scratch_dir("bad-output");
+    fs::create_directory(dir / "src");
+    fs::create_directory(dir / "out");
+    const std::string line = "[generale]\r\nlunghezza percorso, 100000\r\n[pendenze]\r\npendenza, 0, 0\r\n[fine]\r\n";
+    std::vector<std::string> args = pair_of(dir / "src", line, train_with(""));
+    args.insert(args.begin(), "compile");
+    for (const char* more : {"--route", "R", "--train", "1", "--out", "out", "--no-profile", "--json"})
+      args.push_back(more);
+    write_bytes(dir / "out" / "R_1.sim", earlier_sim);
+    if (c.directory_at_track_file)
+      fs::create_directories(dir / "out" / "R_1.dat" / "inside");
+    else
+      write_bytes(dir / "out" / "R_1.dat", earlier_dat);
+    const auto sources = author_files(dir / "src");
 
-  const Measured m = run_measured(args, dir, 30, 300, 16 << 10);
-  EXPECT_EQ(m.status, 74) << m.err;
-  EXPECT_NE(m.err.find("R_1.dat"), std::string::npos) << m.err;
-  auto out = author_files(dir / "out");
-  ASSERT_EQ(out.size(), 2u) << "no temporary may remain";
-  EXPECT_EQ(out.at("R_1.dat").bytes, earlier_dat);
-  EXPECT_EQ(out.at("R_1.sim").bytes, earlier_sim)
-      << "the scenario file that fitted is not put beside the old track file";
-  EXPECT_TRUE(author_files(dir / "src") == sources);
-  // The JSON object still comes, naming no file as written.
-  try {
-    const json j = json::parse(m.out);
-    EXPECT_EQ(j["fatal"], "unexpected");
-    EXPECT_EQ(j["files"], json::array());
-  } catch (const json::exception& e) {
-    ADD_FAILURE() << "stdout is not one JSON object: " << e.what() << "\n" << m.out;
+    const Measured m = run_measured(args, dir, 30, 300, c.file_size_limit);
+    EXPECT_EQ(m.status, 74) << m.err;
+    EXPECT_NE(m.err.find("R_1.dat"), std::string::npos) << m.err;
+    auto out = author_files(dir / "out");
+    ASSERT_EQ(out.size(), 2u) << "no temporary may remain";
+    if (c.directory_at_track_file)
+      EXPECT_TRUE(out.at("R_1.dat").directory);
+    else
+      EXPECT_EQ(out.at("R_1.dat").bytes, earlier_dat);
+    EXPECT_EQ(out.at("R_1.sim").bytes, earlier_sim) << "the scenario file is not left new beside the old track file";
+    EXPECT_TRUE(author_files(dir / "src") == sources);
+    // The JSON object still comes, naming no file as written.
+    try {
+      const json j = json::parse(m.out);
+      EXPECT_EQ(j["fatal"], "unexpected");
+      EXPECT_EQ(j["files"], json::array());
+    } catch (const json::exception& e) {
+      ADD_FAILURE() << "stdout is not one JSON object: " << e.what() << "\n" << m.out;
+    }
+    fs::remove_all(dir);
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

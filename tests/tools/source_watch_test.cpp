@@ -6,6 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#ifdef __linux__
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <future>
+#include <thread>
+#endif
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -102,6 +112,91 @@ TEST_F(SourceWatchTest, ASaveInPlaceWithinOneTickOfTheFileClockIsStillSeen) {
   write_file(train_, "[GENERALE]\r\n");
   fs::last_write_time(train_, before);
   EXPECT_EQ(rounds_within(300ms), 1);
+}
+
+// A source is read only while a save may still be unseen. Looked at long
+// after its last change, an unchanged file keeps the hash of the look
+// before (an idle watch of a large source reads nothing); a change of size,
+// times or identity, or a hash taken too soon after a save, has it read
+// again. The look before is given a hash that is not the file's, so that
+// keeping it shows the file was not read.
+TEST_F(SourceWatchTest, ASourceIsReadAgainOnlyWhileASaveMayBeUnseen) {
+  const auto later = std::chrono::system_clock::now() + 1h;
+  struct Case {
+    const char* what;
+    bool settled_before;
+    void (*change)(const fs::path& file, const fs::path& dir);
+    bool read;
+  };
+  const Case cases[] = {
+      {"unchanged since a settled look", true, [](const fs::path&, const fs::path&) {}, false},
+      {"unchanged, but looked at within the save's tick", false, [](const fs::path&, const fs::path&) {}, true},
+      {"saved in place with the same size and its time set back", true,
+       [](const fs::path& f, const fs::path&) {
+         const auto before = fs::last_write_time(f);
+         write_file(f, "[GENERALE]\r\n");
+         fs::last_write_time(f, before);
+       },
+       true},
+      {"renamed over with the same size and time", true,
+       [](const fs::path& f, const fs::path& d) {
+         const auto before = fs::last_write_time(f);
+         write_file(d / "new.tmp", "[GeNeRaLe]\r\n");
+         fs::last_write_time(d / "new.tmp", before);
+         fs::rename(d / "new.tmp", f);
+       },
+       true},
+      {"grown", true, [](const fs::path& f, const fs::path&) { write_file(f, "[generale]\r\n\r\n"); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_file(train_, "[generale]\r\n");
+    FileStamp before = c.settled_before ? stamp_of(train_, {}, later) : stamp_of(train_);
+    ASSERT_TRUE(before.exists);
+    ASSERT_EQ(before.settled, c.settled_before);
+    before.content ^= 1;
+    c.change(train_, dir_);
+    const FileStamp after = stamp_of(train_, before, later);
+    ASSERT_TRUE(after.exists);
+    if (c.read) {
+      EXPECT_EQ(after.content, stamp_of(train_, {}, later).content);
+      EXPECT_NE(after.content, before.content);
+    } else {
+      EXPECT_EQ(after.content, before.content);
+    }
+  }
+}
+
+// A look never waits to open a file. What would keep an open waiting (a
+// named pipe put at the name between a look at its status and its
+// opening, or a lease another program holds on the file) is seen at once:
+// a pipe as no file, a leased file by its status alone. The lease, taken
+// here by the test itself, makes the wait certain.
+TEST_F(SourceWatchTest, ALookNeverWaitsToOpenAFile) {
+#ifdef __linux__
+  // The lease's holder is told of a conflicting open by SIGIO, which would
+  // end the test.
+  const auto previous_action = std::signal(SIGIO, SIG_IGN);
+  const int held = ::open(train_.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  if (::fcntl(held, F_SETLEASE, F_WRLCK) != 0) {
+    ::close(held);
+    std::signal(SIGIO, previous_action);
+    GTEST_SKIP() << "no lease on this file system: " << std::strerror(errno);
+  }
+  std::promise<FileStamp> looked;
+  std::future<FileStamp> stamp = looked.get_future();
+  std::thread look([&] { looked.set_value(stamp_of(train_)); });
+  const bool at_once = stamp.wait_for(2s) == std::future_status::ready;
+  ::fcntl(held, F_SETLEASE, F_UNLCK);
+  look.join();
+  ::close(held);
+  std::signal(SIGIO, previous_action);
+  EXPECT_TRUE(at_once) << "the look waited for the lease to go";
+  EXPECT_TRUE(stamp.get().exists);
+#else
+  GTEST_SKIP() << "leases are Linux's";
+#endif
 }
 
 TEST_F(SourceWatchTest, ABurstOfSavesGivesOneRoundOnceQuiet) {

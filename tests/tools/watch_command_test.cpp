@@ -7,13 +7,18 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -227,6 +232,50 @@ TEST_F(WatchCommand, ASourceThatStaysMissingIsReportedOnceAndWaitedFor) {
   const std::string err = w.err();
   EXPECT_EQ(err.find("is missing"), err.rfind("is missing")) << "reported more than once\n" << err;
   EXPECT_EQ(w.close_input(), std::optional<int>(0));
+}
+
+// Sources swapped again and again with named pipes beside them (each pair
+// of names exchanged in one step, as fast as the system allows) never hold
+// the watch up: each look opens a file without waiting and judges what it
+// opened, so a pipe is only a source missing for a moment, and the watch
+// still ends when its input closes. The sources are named through chains
+// of symbolic links, which make every look at a name take a while, so that
+// swaps fall within looks.
+TEST_F(WatchCommand, SourcesSwappedWithNamedPipesNeverHoldItUp) {
+  const char* const sources[] = {"R_linea.txt", "R_1-.txt"};
+  fs::create_directory(dir_ / "chain");
+  for (const std::string source : sources) {
+    ASSERT_EQ(mkfifo((dir_ / (source + ".pipe")).c_str(), 0644), 0);
+    // Up to the 40 links a name may pass through.
+    fs::create_symlink("../" + source, dir_ / "chain" / (source + ".0"));
+    for (int k = 1; k < 39; ++k)
+      fs::create_symlink(source + "." + std::to_string(k - 1), dir_ / "chain" / (source + "." + std::to_string(k)));
+    fs::create_symlink(source + ".38", dir_ / "chain" / source);
+  }
+  Watching w(dir_, {"watch", "chain/R_linea.txt", "chain/R_1-.txt"});
+  ASSERT_TRUE(w.wait_for("round 1:")) << w.err();
+  const auto exchange = [&](const std::string& source) {
+    return renameat2(AT_FDCWD, (dir_ / (source + ".pipe")).c_str(), AT_FDCWD, (dir_ / source).c_str(),
+                     RENAME_EXCHANGE) == 0;
+  };
+  long swaps = 0;
+  for (const auto until = std::chrono::steady_clock::now() + 2s; std::chrono::steady_clock::now() < until; ++swaps)
+    for (const std::string source : sources) {
+      if (!exchange(source)) {
+        if (swaps == 0 && errno == EINVAL) GTEST_SKIP() << "this file system cannot exchange two names";
+        FAIL() << "exchange: " << std::strerror(errno);
+      }
+      // A few looks' time between two swaps: a look that began on one
+      // file then finds the other.
+      for (const auto next = std::chrono::steady_clock::now() + 20us; std::chrono::steady_clock::now() < next;) {
+      }
+    }
+  // The sources end as the ordinary files they were.
+  for (const std::string source : sources)
+    if (fs::is_fifo(dir_ / source)) {
+      ASSERT_TRUE(exchange(source)) << std::strerror(errno);
+    }
+  EXPECT_EQ(w.close_input(), std::optional<int>(0)) << "held up after " << swaps << " swaps\n" << w.err();
 }
 
 // The port the watch serves on, from the address it prints; 0 when it
