@@ -25,7 +25,7 @@ constexpr size_t kMostRefusals = 100;
 struct Round {
   RouteModel model;
   ErrorCollector collector;
-  std::vector<RecordRead> records;
+  RecordReads records;
   PercorsoResult result;
 };
 
