@@ -18,7 +18,7 @@ int32_t as_long(int64_t v) { return static_cast<int32_t>(v); }
 // Runs are laid in file order from one record's cell to the next: a record
 // whose cell is not after the cells already laid cannot begin there.
 void run_order(const std::string& file, const SourceRecords& source, const formats::RecordFormat& format,
-               const std::string& what, std::vector<Diagnostic>& out) {
+               const std::string& what, const DiagnosticSink& out) {
   const ReadRecord* reached = nullptr;  // the record whose cell lies furthest on
   int64_t reach = 0;
   for (const ReadRecord& r : source.records) {
@@ -40,7 +40,7 @@ void run_order(const std::string& file, const SourceRecords& source, const forma
                                    "put them in rising order of position, at least 50 m apart");
       d.metres = as_long(p);
       d.cell = n;
-      out.push_back(std::move(d));
+      out(std::move(d));
       continue;
     }
     reached = &r;
@@ -48,7 +48,7 @@ void run_order(const std::string& file, const SourceRecords& source, const forma
   }
 }
 
-void curve_overlaps(const std::string& file, const SourceRecords& source, std::vector<Diagnostic>& out) {
+void curve_overlaps(const std::string& file, const SourceRecords& source, const DiagnosticSink& out) {
   const ReadRecord* reached = nullptr;  // the curve that laid the plan furthest
   int64_t reach = 0;
   for (const ReadRecord& r : source.records) {
@@ -65,7 +65,7 @@ void curve_overlaps(const std::string& file, const SourceRecords& source, std::v
                                            ", so it turns only from metre " + std::to_string(reach + 1),
                         "put the curves in rising order of position, without overlap");
       d.metres = as_long(start);
-      out.push_back(std::move(d));
+      out(std::move(d));
     }
     if (!reached || end > reach) {
       reached = &r;
@@ -74,7 +74,7 @@ void curve_overlaps(const std::string& file, const SourceRecords& source, std::v
   }
 }
 
-void montagna_ends(const std::string& file, const SourceRecords& source, std::vector<Diagnostic>& out) {
+void montagna_ends(const std::string& file, const SourceRecords& source, const DiagnosticSink& out) {
   for (const ReadRecord& r : source.records) {
     if (!r.is(formats::line_record(kw::kMontagna))) continue;
     const int64_t inizio = r.number("inizio"), fine = r.number("fine");
@@ -84,11 +84,11 @@ void montagna_ends(const std::string& file, const SourceRecords& source, std::ve
                                      metres_text(inizio) + ": a section written end before start marks no cell",
                                  "write the start first and the end second");
     d.metres = as_long(inizio);
-    out.push_back(std::move(d));
+    out(std::move(d));
   }
 }
 
-void station_order(const std::string& file, const SourceRecords& source, std::vector<Diagnostic>& out) {
+void station_order(const std::string& file, const SourceRecords& source, const DiagnosticSink& out) {
   const ReadRecord* previous = nullptr;
   for (const ReadRecord& r : source.records) {
     if (!r.is(formats::train_record(kw::kStation))) continue;
@@ -100,7 +100,7 @@ void station_order(const std::string& file, const SourceRecords& source, std::ve
                                        line_text(*previous) + ")",
                                    "put the stations in rising order of position");
       d.metres = as_long(p);
-      out.push_back(std::move(d));
+      out(std::move(d));
     }
     previous = &r;
   }
@@ -108,7 +108,7 @@ void station_order(const std::string& file, const SourceRecords& source, std::ve
 
 // A signal takes the object cell round(p / 50 + 1), a code reduction the
 // cell round(p / 50): written at the same metre they never share a cell.
-void signal_and_code_cells(const std::string& file, const SourceRecords& source, std::vector<Diagnostic>& out) {
+void signal_and_code_cells(const std::string& file, const SourceRecords& source, const DiagnosticSink& out) {
   std::map<int64_t, const ReadRecord*> signals;
   for (const ReadRecord& r : source.records)
     if (r.is(formats::train_record(kw::kSignal))) signals.emplace(r.number("posizione"), &r);
@@ -129,13 +129,13 @@ void signal_and_code_cells(const std::string& file, const SourceRecords& source,
         "nothing to change if the code should change just before the signal: the two can never share a cell");
     d.metres = as_long(p);
     d.cell = code_cell;
-    out.push_back(std::move(d));
+    out(std::move(d));
   }
 }
 
-void lost_keyword(const std::string& file, const SourceRecords& source, std::vector<Diagnostic>& out) {
+void lost_keyword(const std::string& file, const SourceRecords& source, const DiagnosticSink& out) {
   if (!source.lost_keyword) return;
-  out.push_back(field_warning(file, *source.lost_keyword,
+  out(field_warning(file, *source.lost_keyword,
                               "\"" + source.lost_keyword->text +
                                   "\" is the file's last field, and the last field of a text is never read: its "
                                   "record is lost",
@@ -144,17 +144,14 @@ void lost_keyword(const std::string& file, const SourceRecords& source, std::vec
 
 }  // namespace
 
-std::vector<Diagnostic> line_order_warnings(const std::string& file, const SourceRecords& source) {
-  std::vector<Diagnostic> out;
+void line_order_warnings(const std::string& file, const SourceRecords& source, const DiagnosticSink& out) {
   run_order(file, source, formats::line_record(kw::kGradient), "the gradient", out);
   curve_overlaps(file, source, out);
   montagna_ends(file, source, out);
   lost_keyword(file, source, out);
-  return out;
 }
 
-std::vector<Diagnostic> train_order_warnings(const std::string& file, const SourceRecords& source) {
-  std::vector<Diagnostic> out;
+void train_order_warnings(const std::string& file, const SourceRecords& source, const DiagnosticSink& out) {
   if (!source.general_found) {
     Diagnostic d;
     d.severity = Severity::kWarning;
@@ -163,15 +160,14 @@ std::vector<Diagnostic> train_order_warnings(const std::string& file, const Sour
         "the train source has no \"[generale]\" header: everything before that header is skipped, so none of its "
         "records is read and the compile succeeds with an empty run";
     d.remedy = "put a line \"[generale]\" above the train records";
-    out.push_back(std::move(d));
-    return out;
+    out(std::move(d));
+    return;
   }
   run_order(file, source, formats::train_record(kw::kSpeed), "the speed limit", out);
   run_order(file, source, formats::train_record(kw::kAdhesion), "the adhesion", out);
   station_order(file, source, out);
   signal_and_code_cells(file, source, out);
   lost_keyword(file, source, out);
-  return out;
 }
 
 }  // namespace scenario::tool

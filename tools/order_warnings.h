@@ -14,7 +14,7 @@
 
 namespace scenario::tool {
 
-[[nodiscard]] std::vector<Diagnostic> line_order_warnings(const std::string& file, const SourceRecords& source);
-[[nodiscard]] std::vector<Diagnostic> train_order_warnings(const std::string& file, const SourceRecords& source);
+void line_order_warnings(const std::string& file, const SourceRecords& source, const DiagnosticSink& found);
+void train_order_warnings(const std::string& file, const SourceRecords& source, const DiagnosticSink& found);
 
 }  // namespace scenario::tool

@@ -18,7 +18,7 @@ namespace scenario::tool {
 
 // The warnings of one source's records; route_length is the line's, when
 // known (the bounds that depend on it, and the slowdowns' cells, need it).
-[[nodiscard]] std::vector<Diagnostic> value_warnings(const std::string& file, const SourceRecords& source,
-                                                     std::optional<int64_t> route_length);
+void value_warnings(const std::string& file, const SourceRecords& source, std::optional<int64_t> route_length,
+                    const DiagnosticSink& found);
 
 }  // namespace scenario::tool
