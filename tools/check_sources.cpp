@@ -164,8 +164,8 @@ CheckResult check_sources(const CheckInput& in) {
   const LintOptions lint{in.with_profile, in.check_encoding};
   lint_line_source(in.line_file, in.line_bytes, lint, found.sink());
   lint_train_source(in.train_file, in.train_bytes, lint, found.sink());
-  // The warnings of stored values keep every record of both texts in
-  // memory: a source far larger than any line needs is checked for errors
+  // The warnings of stored values lay some records on a grid of the whole
+  // line: a source far larger than any line needs is checked for errors
   // only.
   constexpr size_t kLargestWarnedSource = 16u << 20;
   if (in.line_bytes.size() <= kLargestWarnedSource && in.train_bytes.size() <= kLargestWarnedSource)

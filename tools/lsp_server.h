@@ -53,7 +53,8 @@ class Server {
   };
 
   nlohmann::json request(const std::string& method, const nlohmann::json& params, std::vector<nlohmann::json>& out);
-  void notification(const std::string& method, const nlohmann::json& params, std::vector<nlohmann::json>& out);
+  // May take the text out of params.
+  void notification(const std::string& method, nlohmann::json& params, std::vector<nlohmann::json>& out);
   void publish(const Document& changed, std::vector<nlohmann::json>& out);
 
   const Document& document(const nlohmann::json& params) const;

@@ -10,14 +10,26 @@ namespace scenario::tool {
 
 namespace {
 
+// Each source is walked once for its warnings, record by record; the
+// line's route length and the train's signals come from a walk before.
 void each_warning(const RecordWarningInput& in, const DiagnosticSink& of_line, const DiagnosticSink& of_train) {
-  const SourceRecords line = read_line_records_for_warnings(in.line_bytes, in.with_profile);
-  const SourceRecords train = read_train_records_for_warnings(in.train_bytes);
-  const std::optional<int64_t> route = route_length_of(line);
-  value_warnings(in.line_file, line, route, of_line);
-  line_order_warnings(in.line_file, line, of_line);
-  value_warnings(in.train_file, train, route, of_train);
-  train_order_warnings(in.train_file, train, of_train);
+  const std::optional<int64_t> route = route_length_of(in.line_bytes, in.with_profile);
+  {
+    const RecordVisit values = value_warnings(in.line_file, route, of_line);
+    LineOrderWarnings order(in.line_file, of_line);
+    const SourceWalk walk = walk_line_records(in.line_bytes, in.with_profile, [&](const ReadRecord& r) {
+      values(r);
+      order.record(r);
+    });
+    order.end(walk);
+  }
+  const RecordVisit values = value_warnings(in.train_file, route, of_train);
+  TrainOrderWarnings order(in.train_file, signal_lines(in.train_bytes), of_train);
+  const SourceWalk walk = walk_train_records(in.train_bytes, [&](const ReadRecord& r) {
+    values(r);
+    order.record(r);
+  });
+  order.end(walk);
 }
 
 void append_in_file_order(std::vector<Diagnostic>& out, std::vector<Diagnostic> more) {

@@ -1,6 +1,7 @@
 #include "tools/value_warnings.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "compiler/arith.h"
 #include "compiler/cell_values.h"
@@ -315,10 +316,10 @@ class Warnings {
 
 }  // namespace
 
-void value_warnings(const std::string& file, const SourceRecords& source, std::optional<int64_t> route_length,
-                    const DiagnosticSink& found) {
-  Warnings w(file, route_length, found);
-  for (const ReadRecord& r : source.records) w.record(r);
+RecordVisit value_warnings(const std::string& file, std::optional<int64_t> route_length,
+                           const DiagnosticSink& found) {
+  auto w = std::make_shared<Warnings>(file, route_length, found);
+  return [w](const ReadRecord& r) { w->record(r); };
 }
 
 }  // namespace scenario::tool
