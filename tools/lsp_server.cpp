@@ -76,7 +76,7 @@ json Server::framing_error(const std::string& problem) {
   return error_reply(nullptr, rpc_error::kParseError, "the input is no message: " + problem);
 }
 
-std::vector<json> Server::handle(std::string_view body) {
+std::vector<json> Server::handle(std::string body) {
   std::vector<json> out;
   if (nesting_depth(body) > kDeepestMessage) {
     out.push_back(error_reply(nullptr, rpc_error::kParseError,
@@ -85,6 +85,7 @@ std::vector<json> Server::handle(std::string_view body) {
     return out;
   }
   json message = json::parse(body, nullptr, false);
+  body = std::string();  // a document's text is held by the message now, and then by the document
   if (message.is_discarded()) {
     out.push_back(error_reply(nullptr, rpc_error::kParseError, "the message is not JSON"));
     return out;

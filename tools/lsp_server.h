@@ -34,8 +34,9 @@ class Server {
   explicit Server(const FileAccess& files) : files_(files) {}
 
   // Handles one message (the JSON text of a request, a notification or a
-  // response) and gives the messages to send back, in order.
-  [[nodiscard]] std::vector<nlohmann::json> handle(std::string_view body);
+  // response) and gives the messages to send back, in order. The text is
+  // let go of once read.
+  [[nodiscard]] std::vector<nlohmann::json> handle(std::string body);
 
   // The answer to input that was no message at all.
   [[nodiscard]] static nlohmann::json framing_error(const std::string& problem);

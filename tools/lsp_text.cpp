@@ -18,13 +18,20 @@ size_t utf8_sequence_length(unsigned char lead) {
 SourceText::Starts SourceText::split(std::string_view text) {
   if (text.size() > std::numeric_limits<uint32_t>::max())
     throw std::length_error("a text of " + std::to_string(text.size()) + " bytes is longer than the server holds");
-  Starts starts{0};
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    starts.push_back(static_cast<uint32_t>(i + 1));
-  }
-  starts.shrink_to_fit();
+  // Counted first, so that the starts take no more room than they need.
+  auto each_start = [&text](auto&& take) {
+    take(size_t{0});
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] != '\r' && text[i] != '\n') continue;
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      take(i + 1);
+    }
+  };
+  size_t count = 0;
+  each_start([&count](size_t) { ++count; });
+  Starts starts;
+  starts.reserve(count);
+  each_start([&starts](size_t start) { starts.push_back(static_cast<uint32_t>(start)); });
   return starts;
 }
 

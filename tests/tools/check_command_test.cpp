@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -20,11 +21,21 @@ using nlohmann::json;
 
 void write_text(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
-// The lines of the listing that concern the file.
-std::vector<std::string> lines_about(const std::string& listing, const std::string& file) {
+// The lines of a listing, without their line ends (CR LF on Windows).
+std::vector<std::string> lines_of(const std::string& listing) {
   std::vector<std::string> out;
   std::istringstream in(listing);
-  for (std::string l; std::getline(in, l);)
+  for (std::string l; std::getline(in, l);) {
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    out.push_back(l);
+  }
+  return out;
+}
+
+// The diagnostics of the listing that concern the file, notes left out.
+std::vector<std::string> lines_about(const std::vector<std::string>& listing, const std::string& file) {
+  std::vector<std::string> out;
+  for (const std::string& l : listing)
     if (l.rfind(file + ":", 0) == 0 && l.find(": note: ") == std::string::npos) out.push_back(l);
   return out;
 }
@@ -69,11 +80,12 @@ TEST(CheckCommand, AListingCutShortStillCountsEveryProblem) {
     SCOPED_TRACE(c.args[1] + (c.args.size() > 3 ? " " + c.args[3] : std::string()));
     const ToolRun r = run_tool(c.args, dir);
     EXPECT_EQ(r.status, c.status);
-    const auto of_line = lines_about(r.err, c.args[1]);
+    const auto listing = lines_of(r.err);
+    const auto of_line = lines_about(listing, c.args[1]);
     ASSERT_EQ(of_line.size(), listed + 1);
     EXPECT_NE(of_line[listed - 1].find(c.args[1] + ":1003:1: "), std::string::npos) << of_line[listed - 1];
     EXPECT_EQ(of_line.back(), c.more);
-    EXPECT_EQ(r.err.substr(r.err.rfind('\n', r.err.size() - 2) + 1), std::string(c.summary) + "\n");
+    EXPECT_EQ(listing.back(), c.summary);
   }
 
   // The JSON object lists the same, the last with what it stands for.
