@@ -164,9 +164,9 @@ CheckResult check_sources(const CheckInput& in) {
   const LintOptions lint{in.with_profile, in.check_encoding};
   lint_line_source(in.line_file, in.line_bytes, lint, found.sink());
   lint_train_source(in.train_file, in.train_bytes, lint, found.sink());
-  // The warnings of stored values lay some records on a grid of the whole
-  // line: a source far larger than any line needs is checked for errors
-  // only.
+  // The warnings of stored values lay each slowdown on a grid of the whole
+  // line, a time that grows with the records: a source far larger than any
+  // line needs is checked for errors only.
   constexpr size_t kLargestWarnedSource = 16u << 20;
   if (in.line_bytes.size() <= kLargestWarnedSource && in.train_bytes.size() <= kLargestWarnedSource)
     record_warnings({in.line_file, in.train_file, in.line_bytes, in.train_bytes, in.with_profile}, found.sink());

@@ -5,8 +5,7 @@
 
 namespace scenario::tool {
 
-DiagnosticBound::DiagnosticBound(std::string line_file, std::string train_file, size_t per_file)
-    : per_file_(per_file) {
+DiagnosticBound::DiagnosticBound(std::string line_file, std::string train_file, size_t per_file) : per_file_(per_file) {
   groups_[0].file = std::move(line_file);
   groups_[1].file = std::move(train_file);
 }
@@ -56,8 +55,7 @@ std::vector<Diagnostic> DiagnosticBound::take() {
   for (Group& g : groups_) {
     std::sort_heap(g.kept.begin(), g.kept.end(), listed_before);
     for (Kept& k : g.kept) out.push_back(std::move(k.d));
-    if (g.more_errors + g.more_warnings > 0)
-      out.push_back(more_problems(g.file, g.more_errors, g.more_warnings));
+    if (g.more_errors + g.more_warnings > 0) out.push_back(more_problems(g.file, g.more_errors, g.more_warnings));
     g = Group{g.file, {}, 0, 0};
   }
   return out;

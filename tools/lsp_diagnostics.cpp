@@ -69,9 +69,9 @@ nlohmann::json editor_diagnostics(const CheckResult& check, const SourcePairing&
       const PairSide* there = n.file.empty() ? &own : side_named(pair, n.file);
       if (!there) continue;
       const bool same_place = n.file.empty();
-      related.push_back({{"location", same_place ? location(own, d.line, d.column, d.length)
-                                                 : location(*there, n.line, n.column, 0)},
-                         {"message", as_text["related"][i]["message"]}});
+      related.push_back(
+          {{"location", same_place ? location(own, d.line, d.column, d.length) : location(*there, n.line, n.column, 0)},
+           {"message", as_text["related"][i]["message"]}});
     }
     if (!d.remedy.empty())
       related.push_back({{"location", location(own, d.line, d.column, d.length)}, {"message", as_text["remedy"]}});

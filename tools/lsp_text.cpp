@@ -90,8 +90,8 @@ size_t SourceText::offset_of(int line, int column) const {
 
 std::pair<int, int> SourceText::line_column_of(size_t offset) const {
   const Starts& starts = data_->cp1252_lines;
-  const auto after = std::upper_bound(starts.begin(), starts.end(), offset,
-                                      [](size_t o, uint32_t start) { return o < start; });
+  const auto after =
+      std::upper_bound(starts.begin(), starts.end(), offset, [](size_t o, uint32_t start) { return o < start; });
   const size_t index = after == starts.begin() ? 0 : static_cast<size_t>(after - starts.begin()) - 1;
   return {static_cast<int>(index + 1), static_cast<int>(offset - starts[index] + 1)};
 }

@@ -51,8 +51,8 @@ void RunOrder::record(const std::string& file, const ReadRecord& r, const Diagno
             : what_ + " at " + metres_text(p) + " comes after one at " + metres_text(earlier) + " (" +
                   line_text(reached_line_) + "): they are laid in file order, so this one cannot begin before the " +
                   "cells already laid and does not begin at " + metres_text(p);
-    Diagnostic d = field_warning(file, r.field("posizione"), message,
-                                 "put them in rising order of position, at least 50 m apart");
+    Diagnostic d =
+        field_warning(file, r.field("posizione"), message, "put them in rising order of position, at least 50 m apart");
     d.metres = as_long(p);
     d.cell = n;
     found(std::move(d));

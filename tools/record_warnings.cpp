@@ -45,8 +45,9 @@ void record_warnings(const RecordWarningInput& in, const DiagnosticSink& found) 
 
 std::vector<Diagnostic> record_warnings(const RecordWarningInput& in) {
   std::vector<Diagnostic> of_line, of_train;
-  each_warning(in, [&](Diagnostic d) { of_line.push_back(std::move(d)); },
-               [&](Diagnostic d) { of_train.push_back(std::move(d)); });
+  each_warning(
+      in, [&](Diagnostic d) { of_line.push_back(std::move(d)); },
+      [&](Diagnostic d) { of_train.push_back(std::move(d)); });
   std::vector<Diagnostic> out;
   append_in_file_order(out, std::move(of_line));
   append_in_file_order(out, std::move(of_train));

@@ -362,8 +362,7 @@ std::vector<Diagnostic> lint_line_source(const std::string& file, std::string_vi
   return all_of(lint_line_source, file, bytes, options);
 }
 
-std::vector<Diagnostic> lint_train_source(const std::string& file, std::string_view bytes,
-                                          const LintOptions& options) {
+std::vector<Diagnostic> lint_train_source(const std::string& file, std::string_view bytes, const LintOptions& options) {
   return all_of(lint_train_source, file, bytes, options);
 }
 

@@ -229,10 +229,9 @@ class Warnings {
     const auto b = speed_byte(as_long(v));
     if (!b || speed_of_byte(*b) == v) return;
     found_(field_warning(file_, r.field("velocita"),
-                                 "a speed limit of " + std::to_string(v) + " km/h is stored as " +
-                                     std::to_string(speed_of_byte(*b)) +
-                                     " km/h: a cell holds limits in steps of 5 km/h",
-                                 "write a multiple of 5"));
+                         "a speed limit of " + std::to_string(v) + " km/h is stored as " +
+                             std::to_string(speed_of_byte(*b)) + " km/h: a cell holds limits in steps of 5 km/h",
+                         "write a multiple of 5"));
   }
 
   // A right-hand board speed is kept as a fifth, rounded.
@@ -245,10 +244,10 @@ class Warnings {
       const int64_t kept = (int64_t{*with} - *without) * 5;
       if (kept == right) continue;
       found_(field_warning(file_, r.field(rank[1]),
-                                   "the right board's speed for rank " + std::string(rank[2]) + " of " +
-                                       std::to_string(right) + " km/h is stored as " + std::to_string(kept) +
-                                       " km/h: the board keeps the right-hand speed in steps of 5 km/h",
-                                   "write a multiple of 5"));
+                           "the right board's speed for rank " + std::string(rank[2]) + " of " + std::to_string(right) +
+                               " km/h is stored as " + std::to_string(kept) +
+                               " km/h: the board keeps the right-hand speed in steps of 5 km/h",
+                           "write a multiple of 5"));
     }
   }
 
@@ -262,8 +261,8 @@ class Warnings {
                                     : "a time value of " + std::to_string(tempo) + " is stored as " +
                                           std::to_string(c.timer) + ": values from 1 to 100 are read as 101";
     found_(field_warning(file_, r.field("tempo"), message,
-                                 c.timer == 0 ? "write 0, or give the signal a left form of 2"
-                                              : "write " + std::to_string(c.timer) + ", the value stored"));
+                         c.timer == 0 ? "write 0, or give the signal a left form of 2"
+                                      : "write " + std::to_string(c.timer) + ", the value stored"));
   }
 
   // The cells memo_rallentamento lays for the record on a grid of the
@@ -316,8 +315,7 @@ class Warnings {
 
 }  // namespace
 
-RecordVisit value_warnings(const std::string& file, std::optional<int64_t> route_length,
-                           const DiagnosticSink& found) {
+RecordVisit value_warnings(const std::string& file, std::optional<int64_t> route_length, const DiagnosticSink& found) {
   auto w = std::make_shared<Warnings>(file, route_length, found);
   return [w](const ReadRecord& r) { w->record(r); };
 }

@@ -54,9 +54,8 @@ TEST(CompileRecords, FieldsThatOpenNoRecordLeaveNoEntry) {
                              "cartello_indicatore, 1700, (P.253)\r\n" + f + "pendenza, 100, 5\r\n" + f + "[fine]\r\n";
     const std::string train = "[generale]\r\n" + f + "numero vetture, 16\r\n" + f + "velocita, 100, x\r\n" + f;
     const Compiled c = compile(line, train);
-    EXPECT_EQ(keywords_of(c.records),
-              (std::vector<std::string>{"lunghezza percorso", "cartello_indicatore", "pendenza", "numero vetture",
-                                        "velocita"}));
+    EXPECT_EQ(keywords_of(c.records), (std::vector<std::string>{"lunghezza percorso", "cartello_indicatore", "pendenza",
+                                                                "numero vetture", "velocita"}));
     // The numbers the provenance gives still name the records.
     const CellOrigin board = c.model.provenance.cells.at(35);
     ASSERT_EQ(c.model.cell(35).kind, cell_kind::kSignBoard);

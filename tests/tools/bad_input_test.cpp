@@ -471,10 +471,9 @@ TEST(BadInput, CheckOfTwentyMegabytesRunsInAFewTimesItsSize) {
   const Case cases[] = {
       {"20 MB of empty lines", repeated("\r\n", twenty), "scenario check: no problem found\n"},
       {"20 MB of commas", repeated(",", twenty), "scenario check: no problem found\n"},
-      {"15 MB of gradients, each looked at for the warnings of stored values",
-       repeated("pendenza, 0, 0\r\n", fifteen), "scenario check: no problem found\n"},
-      {"15 MB of records with a space before a comma", repeated("pendenza, 100 , 5\r\n", fifteen),
-       " warnings\n"},
+      {"15 MB of gradients, each looked at for the warnings of stored values", repeated("pendenza, 0, 0\r\n", fifteen),
+       "scenario check: no problem found\n"},
+      {"15 MB of records with a space before a comma", repeated("pendenza, 100 , 5\r\n", fifteen), " warnings\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "compiler/source_formats.h"
-#include "tools/lsp_nesting.h"
 #include "tests/tools/lsp_session.h"
 #include "tools/lsp_diagnostics.h"
+#include "tools/lsp_nesting.h"
 
 namespace scenario::tool::lsp {
 namespace {
@@ -63,7 +63,8 @@ TEST(LspServer, MalformedInputGetsTheProtocolsErrorsAndTheServerGoesOn) {
               std::string(kDeepestMessage - 1, '[') + std::string(kDeepestMessage - 1, ']') + "}"),
        {rpc_error::kInvalidParams}},
       {"a text of brackets and quotes",
-       open_doc(kLineUri, "scenario-line", "[generale]\r\n\"" + std::string(5000, '[') + "\\\"" + std::string(5000, '{')),
+       open_doc(kLineUri, "scenario-line",
+                "[generale]\r\n\"" + std::string(5000, '[') + "\\\"" + std::string(5000, '{')),
        {}},
   };
   for (const Case& c : cases) {
