@@ -57,6 +57,13 @@ long peak_resident_kib(pid_t pid) {
 // its resident memory also holds up to 256 MiB of freed blocks kept back to
 // catch uses after free.
 #if defined(__SANITIZE_ADDRESS__)
+#define SCENARIO_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SCENARIO_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifdef SCENARIO_ADDRESS_SANITIZER
 constexpr bool kLimitAddressSpace = false;
 constexpr long kSanitizerAllowanceMib = 300;
 #else
