@@ -6,7 +6,16 @@ void enter_record(CompileContext& ctx, SourceKind file, const Field& keyword) {
   ctx.record_at = SourceLocation{file, keyword.line, keyword.column};
   ctx.record_keyword = keyword.text;
   if (ctx.observer) {
-    ctx.records.push_back(RecordRead{*ctx.record_at, keyword.text, {}});
+    // A candidate before this one that read no value field matched no
+    // record of the format: every handler reads its fields before it stores
+    // anything or records an error that lets reading go on, so nothing
+    // refers to its number and this candidate takes it over. A text of a
+    // million empty fields keeps one entry, not a million.
+    RecordRead entered{*ctx.record_at, keyword.text, {}};
+    if (!ctx.records.empty() && ctx.records.back().fields.empty())
+      ctx.records.back() = std::move(entered);
+    else
+      ctx.records.push_back(std::move(entered));
     ctx.model.provenance.current = static_cast<int32_t>(ctx.records.size() - 1);
   }
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -72,6 +73,10 @@ struct RecordRead {
   std::vector<FieldPlace> fields;
 };
 
+// The records of a compile, numbered as entered. A deque: a text of a
+// million records grows it without ever holding two copies at once.
+using RecordReads = std::deque<RecordRead>;
+
 struct CompileContext {
   CompileContext(RouteModel& m, SourceStore& s, CompileObserver* o = nullptr) : model(m), sources(s), observer(o) {}
 
@@ -85,8 +90,10 @@ struct CompileContext {
   std::string record_keyword;
 
   // Every record entered, in order: the numbers the model's provenance
-  // gives. Kept only while an observer listens.
-  std::vector<RecordRead> records;
+  // gives. Kept only while an observer listens. A keyword candidate that
+  // opens no record (an empty field, a word of no format) keeps its entry
+  // only until the next candidate.
+  RecordReads records;
 
   // Records read past as if they were not in the sources, by where their
   // keyword stands (compiler/left_out_records.h); empty for a real compile.

@@ -1,13 +1,13 @@
 #include "tools/check_sources.h"
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 
 #include "compiler/compile_context.h"
 #include "compiler/error_codes.h"
 #include "compiler/source_store.h"
 #include "output/memorizza_percorso.h"
+#include "tools/diagnostic_bound.h"
 #include "tools/dump_fields.h"
 #include "tools/record_warnings.h"
 #include "tools/source_lint.h"
@@ -20,12 +20,28 @@ namespace {
 // source at all would otherwise be compiled once for each of its fields.
 constexpr size_t kMostRefusals = 100;
 
+// The texts of a check as the compile reads them, without a copy of their
+// own: each read makes the one copy the compile works on.
+class TextViews : public SourceStore {
+ public:
+  TextViews(std::string_view line, std::string_view train) : line_(line), train_(train) {}
+  bool exists(SourceKind k) const override { return k == SourceKind::kLine ? line_.has_value() : train_.has_value(); }
+  std::optional<std::string> read(SourceKind k) override {
+    const std::optional<std::string_view>& t = k == SourceKind::kLine ? line_ : train_;
+    return t ? std::optional<std::string>(std::string(*t)) : std::nullopt;
+  }
+  void remove(SourceKind k) override { (k == SourceKind::kLine ? line_ : train_).reset(); }
+
+ private:
+  std::optional<std::string_view> line_, train_;
+};
+
 // One compile of the sources in memory, with some records left out, and
 // everything it heard.
 struct Round {
   RouteModel model;
   ErrorCollector collector;
-  std::vector<RecordRead> records;
+  RecordReads records;
   PercorsoResult result;
 };
 
@@ -33,7 +49,7 @@ Round compile_round(const CheckInput& in, const std::vector<SourceLocation>& lef
   Round r;
   r.model.route_name = in.route;
   r.model.train_number = in.train;
-  MemorySources store(in.line_bytes, in.train_bytes);
+  TextViews store(in.line_bytes, in.train_bytes);
   CompileContext ctx{r.model, store, &r.collector};
   ctx.left_out = left_out;
   r.result = compile_scenario(ctx, in.with_profile ? 1 : 0);
@@ -134,34 +150,26 @@ Diagnostic diagnose(const ErrorEvent& e, const CheckInput& in, const Round& r) {
   return d;
 }
 
-int file_rank(const Diagnostic& d, const CheckInput& in) {
-  if (d.file.empty()) return 2;
-  return d.file == in.line_file ? 0 : 1;
-}
-
 }  // namespace
 
-size_t CheckResult::errors() const {
-  return static_cast<size_t>(std::count_if(diagnostics.begin(), diagnostics.end(),
-                                           [](const Diagnostic& d) { return d.severity == Severity::kError; }));
-}
+size_t CheckResult::errors() const { return count_problems(diagnostics).errors; }
 
-size_t CheckResult::warnings() const { return diagnostics.size() - errors(); }
+size_t CheckResult::warnings() const { return count_problems(diagnostics).warnings; }
 
 CheckResult check_sources(const CheckInput& in) {
   CheckResult out;
-  std::vector<Diagnostic> found;
+  // Whatever the texts hold, a file's listing keeps its first problems and
+  // counts the rest.
+  DiagnosticBound found(in.line_file, in.train_file);
   const LintOptions lint{in.with_profile, in.check_encoding};
-  found = lint_line_source(in.line_file, in.line_bytes, lint);
-  for (Diagnostic& d : lint_train_source(in.train_file, in.train_bytes, lint)) found.push_back(std::move(d));
-  // The warnings of stored values keep every record of both texts in
-  // memory: a source far larger than any line needs is checked for errors
-  // only.
+  lint_line_source(in.line_file, in.line_bytes, lint, found.sink());
+  lint_train_source(in.train_file, in.train_bytes, lint, found.sink());
+  // The warnings of stored values lay each slowdown on a grid of the whole
+  // line, a time that grows with the records: a source far larger than any
+  // line needs is checked for errors only.
   constexpr size_t kLargestWarnedSource = 16u << 20;
-  if (in.line_bytes.size() <= kLargestWarnedSource && in.train_bytes.size() <= kLargestWarnedSource) {
-    for (Diagnostic& d : record_warnings({in.line_file, in.train_file, in.line_bytes, in.train_bytes, in.with_profile}))
-      found.push_back(std::move(d));
-  }
+  if (in.line_bytes.size() <= kLargestWarnedSource && in.train_bytes.size() <= kLargestWarnedSource)
+    record_warnings({in.line_file, in.train_file, in.line_bytes, in.train_bytes, in.with_profile}, found.sink());
 
   // The compile as it is: its ErrorCode, ErrorPosition and final checks.
   std::vector<SourceLocation> left_out;
@@ -176,18 +184,17 @@ CheckResult check_sources(const CheckInput& in) {
   // reads on as if that record were not there. The last round, with no
   // record refused, brings the errors of the cab-code placement, the end of
   // reading and the final checks.
-  std::vector<Diagnostic> errors;
   while (true) {
     const auto& heard = round.collector.errors;
     const auto refusal = std::find_if(heard.begin(), heard.end(), refuses_a_record);
     if (refusal == heard.end() || left_out.size() >= kMostRefusals) {
-      for (const ErrorEvent& e : heard) errors.push_back(diagnose(e, in, round));
+      for (const ErrorEvent& e : heard) found.add(diagnose(e, in, round));
       break;
     }
     Diagnostic d = diagnose(*refusal, in, round);
     d.stops_compile = left_out.empty();
     d.message += d.stops_compile ? "; the compile stops here" : "; would be refused next";
-    errors.push_back(std::move(d));
+    found.add(std::move(d));
     // A refusal outside every record (the text ends inside the general
     // section) cannot be read past.
     const SourceLocation at = *refusal->where;
@@ -196,27 +203,22 @@ CheckResult check_sources(const CheckInput& in) {
     });
     if (leaves_no_grid(refusal->code) || again || refusal->record_index < 0) break;
     left_out.push_back(at);
+    // The round before goes first: two compiles of a large text are not
+    // kept at once.
+    round = Round{};
     round = compile_round(in, left_out);
   }
   if (left_out.size() >= kMostRefusals) {
     Diagnostic d;
     d.message = "more than " + std::to_string(kMostRefusals) + " refused records; the rest was not looked at";
-    errors.push_back(std::move(d));
+    found.add(std::move(d));
   }
 
-  if (fatal) errors.push_back(*fatal);
+  if (fatal) found.add(*fatal);
 
   // File order: the line source, the train source, then what concerns no
   // place in either; warnings and errors of one place in the order found.
-  for (Diagnostic& d : errors) found.push_back(std::move(d));
-  std::stable_sort(found.begin(), found.end(), [&](const Diagnostic& a, const Diagnostic& b) {
-    const int ra = file_rank(a, in), rb = file_rank(b, in);
-    if (ra != rb) return ra < rb;
-    const int la = a.line > 0 ? a.line : std::numeric_limits<int>::max(), lb = b.line > 0 ? b.line : std::numeric_limits<int>::max();
-    if (la != lb) return la < lb;
-    return a.column < b.column;
-  });
-  out.diagnostics = std::move(found);
+  out.diagnostics = found.take();
   return out;
 }
 

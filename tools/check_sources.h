@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/diagnostics.h"
@@ -17,8 +18,8 @@ namespace scenario::tool {
 struct CheckInput {
   std::string line_file;   // the names as the author gave them, for the diagnostics
   std::string train_file;
-  std::string line_bytes;  // the texts as the compiler reads them (Windows-1252)
-  std::string train_bytes;
+  std::string_view line_bytes;  // the texts as the compiler reads them (Windows-1252), kept by the caller
+  std::string_view train_bytes;
   std::string route;  // the names the compile gives the files; only record texts depend on them
   std::string train;
   bool with_profile = true;
@@ -28,12 +29,15 @@ struct CheckInput {
 struct CheckResult {
   // Every diagnostic: the line source's in file order, then the train
   // source's, then those of the cab-code placement and the final checks.
+  // Each of the three lists at most kListedPerFile (tools/diagnostic_bound.h)
+  // and ends, when it holds more, with one that stands for the rest.
   std::vector<Diagnostic> diagnostics;
   int32_t error_code = 0;  // ErrorCode and ErrorPosition as the compile leaves them
   int32_t error_position = 0;
   int32_t failed_check = 0;  // 1250 or 1251 when a final check fails
   bool grid_sized = false;   // false: the compile reaches no file at all
 
+  // Those listed and those the listing stands for.
   [[nodiscard]] size_t errors() const;
   [[nodiscard]] size_t warnings() const;
 };

@@ -34,7 +34,7 @@ struct CompileOptions : SourceOptions {
 struct CompileRun {
   CheckedSources checked;  // failed_status set: nothing was compiled
   RouteModel model;
-  std::vector<RecordRead> records;  // every record the compile entered, in order
+  RecordReads records;  // every record the compile entered, in order
   PercorsoResult result;
   std::vector<Diagnostic> diagnostics;  // the check's, then a write failure's
   bool errors = false;                  // an error was found (ErrorCode or a diagnostic)

@@ -183,7 +183,34 @@ nlohmann::ordered_json to_json(const Diagnostic& d) {
     r["message"] = readable(n.message);
     j["related"].push_back(std::move(r));
   }
+  if (d.stands_for_more()) j["more"] = {{"errors", d.more_errors}, {"warnings", d.more_warnings}};
   return j;
+}
+
+Diagnostic more_problems(const std::string& file, size_t errors, size_t warnings) {
+  auto count = [](size_t n, const char* word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); };
+  Diagnostic d;
+  d.severity = errors > 0 ? Severity::kError : Severity::kWarning;
+  d.file = file;
+  d.more_errors = errors;
+  d.more_warnings = warnings;
+  // The ellipsis is the code page's own (0x85), shown as any letter of it.
+  d.message = "\x85 and " + count(errors + warnings, "more problem") + " (" + count(errors, "error") + ", " +
+              count(warnings, "warning") + ") not listed one by one";
+  return d;
+}
+
+ProblemCount count_problems(const std::vector<Diagnostic>& diagnostics) {
+  ProblemCount n;
+  for (const Diagnostic& d : diagnostics) {
+    if (d.stands_for_more()) {
+      n.errors += d.more_errors;
+      n.warnings += d.more_warnings;
+    } else {
+      (d.severity == Severity::kError ? n.errors : n.warnings) += 1;
+    }
+  }
+  return n;
 }
 
 void ErrorCollector::error_recorded(const ErrorEvent& event) { errors.push_back(event); }

@@ -4,7 +4,9 @@
 // words of the one table of error codes (compiler/error_table.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,7 +46,29 @@ struct Diagnostic {
   // and stops at. Every later error "would be refused next".
   bool stops_compile = false;
   std::vector<RelatedNote> related{};
+  // For the last diagnostic of a file whose listing was cut short: the
+  // problems it stands for, which are not listed one by one. Its severity
+  // is that of the worst of them.
+  size_t more_errors = 0;
+  size_t more_warnings = 0;
+
+  [[nodiscard]] bool stands_for_more() const { return more_errors + more_warnings > 0; }
 };
+
+// Where whatever finds diagnostics hands each one, in the order found.
+using DiagnosticSink = std::function<void(Diagnostic)>;
+
+// The diagnostic that ends a file's listing cut short: "... and N more
+// problems". file is empty for the listing of what concerns no file.
+[[nodiscard]] Diagnostic more_problems(const std::string& file, size_t errors, size_t warnings);
+
+// The errors and warnings a listing tells of, those its last diagnostic
+// stands for included.
+struct ProblemCount {
+  size_t errors = 0;
+  size_t warnings = 0;
+};
+[[nodiscard]] ProblemCount count_problems(const std::vector<Diagnostic>& diagnostics);
 
 // How the bytes of a text show on a terminal or in a message: every letter
 // of Windows-1252 as itself in UTF-8, control characters and the five bytes
@@ -62,7 +86,8 @@ enum class ShownAs { kWindows1252, kCommandLine };
 std::string format_diagnostic(const Diagnostic& d, const std::string& program = "scenario");
 
 // {"severity", "file", "line", "column", "code", "message"}; null for what
-// is unknown.
+// is unknown. The diagnostic that stands for more problems has "more" too:
+// {"errors", "warnings"}.
 nlohmann::ordered_json to_json(const Diagnostic& d);
 
 // One assignment to ErrorCode as the observer heard it.

@@ -22,12 +22,12 @@ int serve_lsp(std::istream& in, std::ostream& out, const lsp::FileAccess& files)
     out << lsp::framed(message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
   };
   while (!server.exited()) {
-    const lsp::Frame frame = reader.next();
+    lsp::Frame frame = reader.next();
     if (frame.kind == lsp::Frame::Kind::kEnd) break;
     if (frame.kind == lsp::Frame::Kind::kBadFraming) {
       send(lsp::Server::framing_error(frame.problem));
     } else {
-      for (const nlohmann::json& message : server.handle(frame.body)) send(message);
+      for (const nlohmann::json& message : server.handle(std::move(frame.body))) send(message);
     }
     out.flush();
   }

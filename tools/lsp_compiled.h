@@ -25,7 +25,7 @@ struct CompileRequest {
 
 struct Compiled {
   RouteModel model;
-  std::vector<RecordRead> records;
+  RecordReads records;
   PercorsoResult result;
 };
 

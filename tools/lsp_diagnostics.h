@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/check_sources.h"
+#include "tools/diagnostic_bound.h"
 #include "tools/lsp_text.h"
 #include "tools/lsp_workspace.h"
 
@@ -18,9 +19,15 @@ namespace scenario::tool::lsp {
 // Which of the pair's documents to publish for.
 enum class Side { kLine, kTrain };
 
+// How many diagnostics of one document the editor is sent, as a check
+// lists of one file.
+inline constexpr size_t kListedPerDocument = kListedPerFile;
+
 // The editor's diagnostics of one side: those of its file and, when
 // with_unplaced, those that concern no file (the final checks, an error of
-// the cab-code placement with no record to stand at).
+// the cab-code placement with no record to stand at). Past
+// kListedPerDocument, one last diagnostic at the start of the text stands
+// for the rest.
 [[nodiscard]] nlohmann::json editor_diagnostics(const CheckResult& check, const SourcePairing& pair, Side side,
                                                 bool with_unplaced);
 

@@ -7,6 +7,7 @@
 #include "tools/lsp_diagnostics.h"
 #include "tools/lsp_format.h"
 #include "tools/lsp_hover.h"
+#include "tools/lsp_nesting.h"
 #include "tools/lsp_records.h"
 
 namespace scenario::tool::lsp {
@@ -55,14 +56,18 @@ Position position_in(const json& params) {
   return {p.at("line").get<int>(), p.at("character").get<int>()};
 }
 
-// The text of a didOpen or of the one full change of a didChange.
-std::string full_text(const json& params) {
-  const json& changes = params.at("contentChanges");
+// A document's text, moved out of its message: it is most of the message,
+// and is kept once, in the document.
+std::string taken_text(json& text) { return std::move(text.get_ref<std::string&>()); }
+
+// The text of the one full change of a didChange.
+std::string full_text(json& params) {
+  json& changes = params.at("contentChanges");
   if (!changes.is_array() || changes.empty()) throw ProtocolError(rpc_error::kInvalidParams, "no content change");
-  const json& last = changes.back();
+  json& last = changes.back();
   if (last.contains("range"))
     throw ProtocolError(rpc_error::kInvalidParams, "a change of part of a document: this server takes whole texts");
-  return last.at("text").get<std::string>();
+  return taken_text(last.at("text"));
 }
 
 }  // namespace
@@ -71,9 +76,16 @@ json Server::framing_error(const std::string& problem) {
   return error_reply(nullptr, rpc_error::kParseError, "the input is no message: " + problem);
 }
 
-std::vector<json> Server::handle(std::string_view body) {
+std::vector<json> Server::handle(std::string body) {
   std::vector<json> out;
+  if (nesting_depth(body) > kDeepestMessage) {
+    out.push_back(error_reply(nullptr, rpc_error::kParseError,
+                              "the message nests arrays and objects more than " + std::to_string(kDeepestMessage) +
+                                  " levels deep; it is not read"));
+    return out;
+  }
   json message = json::parse(body, nullptr, false);
+  body = std::string();  // a document's text is held by the message now, and then by the document
   if (message.is_discarded()) {
     out.push_back(error_reply(nullptr, rpc_error::kParseError, "the message is not JSON"));
     return out;
@@ -100,7 +112,8 @@ std::vector<json> Server::handle(std::string_view body) {
     return out;
   }
   const std::string name = method->get<std::string>();
-  const json params = message.value("params", json::object());
+  json params = json::object();
+  if (const auto p = message.find("params"); p != message.end()) params = std::move(*p);
   if (!has_id) {
     try {
       notification(name, params, out);
@@ -159,16 +172,16 @@ json Server::request(const std::string& method, const json& params, std::vector<
   throw ProtocolError(rpc_error::kMethodNotFound, "no such method: " + method);
 }
 
-void Server::notification(const std::string& method, const json& params, std::vector<json>& out) {
+void Server::notification(const std::string& method, json& params, std::vector<json>& out) {
   if (method == "exit") {
     exited_ = true;
     return;
   }
   if (!initialized_ || shutdown_) return;
   if (method == "textDocument/didOpen") {
-    const json& d = params.at("textDocument");
+    json& d = params.at("textDocument");
     const std::string uri = d.at("uri").get<std::string>();
-    workspace_.open(uri, d.value("languageId", ""), d.value("version", int64_t{0}), d.at("text").get<std::string>());
+    workspace_.open(uri, d.value("languageId", ""), d.value("version", int64_t{0}), taken_text(d.at("text")));
     publish(*workspace_.find(uri), out);
   } else if (method == "textDocument/didChange") {
     const json& d = params.at("textDocument");

@@ -34,8 +34,9 @@ class Server {
   explicit Server(const FileAccess& files) : files_(files) {}
 
   // Handles one message (the JSON text of a request, a notification or a
-  // response) and gives the messages to send back, in order.
-  [[nodiscard]] std::vector<nlohmann::json> handle(std::string_view body);
+  // response) and gives the messages to send back, in order. The text is
+  // let go of once read.
+  [[nodiscard]] std::vector<nlohmann::json> handle(std::string body);
 
   // The answer to input that was no message at all.
   [[nodiscard]] static nlohmann::json framing_error(const std::string& problem);
@@ -53,7 +54,8 @@ class Server {
   };
 
   nlohmann::json request(const std::string& method, const nlohmann::json& params, std::vector<nlohmann::json>& out);
-  void notification(const std::string& method, const nlohmann::json& params, std::vector<nlohmann::json>& out);
+  // May take the text out of params.
+  void notification(const std::string& method, nlohmann::json& params, std::vector<nlohmann::json>& out);
   void publish(const Document& changed, std::vector<nlohmann::json>& out);
 
   const Document& document(const nlohmann::json& params) const;

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,13 +35,13 @@ class SourceText {
   // A text read from a file, whose bytes are the compiler's as they are.
   [[nodiscard]] static SourceText from_cp1252(std::string bytes);
 
-  [[nodiscard]] const std::string& utf8() const { return utf8_; }
+  [[nodiscard]] const std::string& utf8() const { return data_->utf8; }
   // The bytes the compiler reads.
-  [[nodiscard]] const std::string& cp1252() const { return cp1252_; }
+  [[nodiscard]] const std::string& cp1252() const { return data_->cp1252; }
 
   // Lines are ended by CR LF, a bare LF or a bare CR, as the field reader
   // ends them; the count includes the line after the last line end.
-  [[nodiscard]] size_t line_count() const { return cp1252_lines_.size(); }
+  [[nodiscard]] size_t line_count() const { return data_->cp1252_lines.size(); }
 
   // The byte offset in cp1252() of a 1-based line and byte column as the
   // compiler reports them; clamped to the line's end, and to the text's end
@@ -63,13 +64,25 @@ class SourceText {
     size_t begin = 0;  // where the line starts
     size_t end = 0;    // where its line end starts
   };
-  static std::vector<Line> split(std::string_view text);
+  // A text and where its lines start: 4 bytes a line, whatever the lines
+  // hold. The offsets fit: a message is at most 64 MiB, a source file at
+  // most 256 MiB; a longer text is refused (std::length_error).
+  using Starts = std::vector<uint32_t>;
+  struct Data {
+    std::string utf8;
+    std::string cp1252;
+    Starts cp1252_lines;
+    Starts utf8_lines;         // only when some character takes two UTF-16 units
+    bool all_one_unit = true;  // every character is one UTF-16 code unit
+  };
 
-  std::string utf8_;
-  std::string cp1252_;
-  std::vector<Line> utf8_lines_;
-  std::vector<Line> cp1252_lines_;
-  bool all_one_unit_ = true;  // every character is one UTF-16 code unit
+  static Starts split(std::string_view text);
+  static Line line_at(const Starts& starts, std::string_view text, size_t index);
+  static std::shared_ptr<const Data> made(Data d);
+
+  // Shared by every copy: a text never changes once made, and the server
+  // hands the text of an open document to every pair it is part of.
+  std::shared_ptr<const Data> data_;
 };
 
 // The number of bytes of the UTF-8 sequence that starts with this byte (1

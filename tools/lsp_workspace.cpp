@@ -85,6 +85,8 @@ bool Workspace::change(const std::string& uri, int64_t version, std::string utf8
   const auto it = documents_.find(uri);
   if (it == documents_.end()) return false;
   it->second.version = version;
+  // The text before goes first: a large document is not held twice.
+  it->second.text = SourceText();
   it->second.text = SourceText(std::move(utf8));
   return true;
 }

@@ -15,6 +15,7 @@
 #include "tools/same_file.h"
 #include "tools/scenario_names.h"
 #include "tools/sibling_names.h"
+#include "tools/source_lint.h"
 #include "tools/svg_plot.h"
 
 namespace scenario::tool {
@@ -160,7 +161,7 @@ std::optional<Drawn> from_binary(const PlotOptions& o, std::FILE* err, int& stat
 std::optional<Drawn> from_sources(const PlotOptions& o, std::FILE* err, int& status) {
   const std::string& line_path = o.files[0];
   const std::string& train_path = o.files[1];
-  SourcePair sources = load_sources(line_path, train_path, o.encoding, true);
+  SourcePair sources = load_sources(line_path, train_path, o.encoding);
   if (!sources.problem.empty()) {
     print(err, sources.problem);
     status = kExitIoError;
@@ -176,12 +177,14 @@ std::optional<Drawn> from_sources(const PlotOptions& o, std::FILE* err, int& sta
   RouteModel model;
   model.route_name = names.route;
   model.train_number = names.train;
+  const LintOptions lint{true, o.encoding == InputEncoding::kWindows1252};
+  std::vector<Diagnostic> diagnostics = lint_line_source(line_path, sources.line, lint);
+  for (Diagnostic& d : lint_train_source(train_path, sources.train, lint)) diagnostics.push_back(std::move(d));
   MemorySources store(std::move(sources.line), std::move(sources.train));
   ErrorCollector collector;
   CompileContext ctx{model, store, &collector};
   const PercorsoResult result = compile_scenario(ctx, 1);
 
-  std::vector<Diagnostic> diagnostics = std::move(sources.warnings);
   for (const auto& e : collector.errors) diagnostics.push_back(compile_error_diagnostic(e, line_path, train_path));
   if (auto f = fatal_diagnostic(result)) {
     if (result.end == PercorsoEnd::kFinalCheckFailed)

@@ -22,8 +22,12 @@ struct RecordWarningInput {
   bool with_profile = true;  // curve keywords are records only with the plan
 };
 
+// Hands every warning to found, the line source's first, each source's in
+// the order found. Severity kWarning throughout.
+void record_warnings(const RecordWarningInput& input, const DiagnosticSink& found);
+
 // Every warning, the line source's first, each source's in file order
-// (line, then column). Severity kWarning throughout.
+// (line, then column).
 [[nodiscard]] std::vector<Diagnostic> record_warnings(const RecordWarningInput& input);
 
 }  // namespace scenario::tool

@@ -37,7 +37,7 @@ class Source {
 
 class Walk {
  public:
-  explicit Walk(std::string_view bytes) : src_(bytes) {}
+  Walk(std::string_view bytes, const RecordVisit& visit) : src_(bytes), visit_(visit) {}
 
   bool find_general() { return out_.general_found = find_general_header(src_); }
 
@@ -61,7 +61,7 @@ class Walk {
     return read;
   }
 
-  SourceRecords take() { return std::move(out_); }
+  SourceWalk take() { return std::move(out_); }
 
  private:
   static bool opens_record(std::string_view field, Records table, bool curves) {
@@ -91,12 +91,13 @@ class Walk {
       r.fields.push_back(std::move(*f));
       r.numbers.push_back(value);
     }
-    out_.records.push_back(std::move(r));
+    visit_(r);
     return true;
   }
 
   Source src_;
-  SourceRecords out_;
+  const RecordVisit& visit_;
+  SourceWalk out_;
 };
 
 }  // namespace
@@ -108,8 +109,8 @@ size_t ReadRecord::index(std::string_view name) const {
                          std::string(name));
 }
 
-SourceRecords read_line_records_for_warnings(std::string_view bytes, bool with_profile) {
-  Walk walk(bytes);
+SourceWalk walk_line_records(std::string_view bytes, bool with_profile, const RecordVisit& visit) {
+  Walk walk(bytes, visit);
   if (!walk.find_general()) return walk.take();
   // The general section ends at the first header after "[generale]".
   while (auto f = walk.candidate(kGeneralScan, formats::general_records(), true)) {
@@ -121,18 +122,19 @@ SourceRecords read_line_records_for_warnings(std::string_view bytes, bool with_p
   return walk.take();
 }
 
-SourceRecords read_train_records_for_warnings(std::string_view bytes) {
-  Walk walk(bytes);
+SourceWalk walk_train_records(std::string_view bytes, const RecordVisit& visit) {
+  Walk walk(bytes, visit);
   if (!walk.find_general()) return walk.take();
   while (auto f = walk.candidate(kTrainScan, formats::train_records(), true))
     if (!walk.records(*f, formats::train_records(), true)) break;
   return walk.take();
 }
 
-std::optional<int64_t> route_length_of(const SourceRecords& line) {
+std::optional<int64_t> route_length_of(std::string_view line_bytes, bool with_profile) {
   std::optional<int64_t> length;
-  for (const ReadRecord& r : line.records)
+  (void)walk_line_records(line_bytes, with_profile, [&length](const ReadRecord& r) {
     if (r.is(formats::general_record(keywords::kLength))) length = r.number("lunghezza");
+  });
   return length;
 }
 

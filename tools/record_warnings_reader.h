@@ -3,10 +3,13 @@
 // keyword tables find the records, the field table gives each record's
 // fields, and every field keeps its place in the file. Reading ends where
 // the compile's would fail (a value that does not convert or fit its type,
-// a text ending inside a record).
+// a text ending inside a record). The records are handed out one by one as
+// they are read, and none is kept: the warnings of a text of a million
+// records take no more memory than those of one.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,18 +35,22 @@ struct ReadRecord {
   [[nodiscard]] const Field& field(std::string_view name) const { return fields[index(name)]; }
 };
 
-struct SourceRecords {
-  bool general_found = false;       // the text holds "[generale]"
-  std::vector<ReadRecord> records;  // in file order
+// What a walk of a source found besides its records.
+struct SourceWalk {
+  bool general_found = false;  // the text holds "[generale]"
   // A keyword that is the text's last field: the scanner never handles it.
   std::optional<Field> lost_keyword;
 };
 
-[[nodiscard]] SourceRecords read_line_records_for_warnings(std::string_view bytes, bool with_profile);
-[[nodiscard]] SourceRecords read_train_records_for_warnings(std::string_view bytes);
+// Takes each record as it is read, in file order; the record lasts for the
+// call only.
+using RecordVisit = std::function<void(const ReadRecord&)>;
+
+[[nodiscard]] SourceWalk walk_line_records(std::string_view bytes, bool with_profile, const RecordVisit& visit);
+[[nodiscard]] SourceWalk walk_train_records(std::string_view bytes, const RecordVisit& visit);
 
 // The route length the line records give (the last "lunghezza percorso").
-[[nodiscard]] std::optional<int64_t> route_length_of(const SourceRecords& line);
+[[nodiscard]] std::optional<int64_t> route_length_of(std::string_view line_bytes, bool with_profile);
 
 // A warning about one field of a source.
 [[nodiscard]] Diagnostic field_warning(const std::string& file, const Field& at, std::string message,

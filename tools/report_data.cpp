@@ -427,8 +427,7 @@ json report_data(const ReportInput& in) {
       return std::find(kinds.begin(), kinds.end(), c.kind) != kinds.end();
     });
   };
-  const auto errors = std::count_if(in.diagnostics.begin(), in.diagnostics.end(),
-                                    [](const Diagnostic& x) { return x.severity == Severity::kError; });
+  const ProblemCount problems = count_problems(in.diagnostics);
   d["formats"] = formats_used;
   d["records"] = records;
   d["objects"] = objects;
@@ -447,8 +446,8 @@ json report_data(const ReportInput& in) {
                  {"code_points", count_kind({cell_kind::kCodeChange, cell_kind::kCodeRemoval})},
                  {"curves", curves.size()},
                  {"objects", objects.size()},
-                 {"errors", errors},
-                 {"warnings", static_cast<int64_t>(in.diagnostics.size()) - errors}};
+                 {"errors", problems.errors},
+                 {"warnings", problems.warnings}};
   return d;
 }
 

@@ -31,7 +31,7 @@ struct ReportSources {
   std::string train_file;
   std::string_view line_bytes;  // Windows-1252, as compiled
   std::string_view train_bytes;
-  const std::vector<RecordRead>* records = nullptr;
+  const RecordReads* records = nullptr;
   const Provenance* provenance = nullptr;
 };
 

@@ -12,7 +12,7 @@ CheckedSources read_and_check(const SourceOptions& o, const std::string& command
     c.problem = "scenario " + command + ": " + c.names.error + "\n";
     return c;
   }
-  c.sources = load_sources(o.line_source, o.train_source, o.encoding, !o.no_profile);
+  c.sources = load_sources(o.line_source, o.train_source, o.encoding);
   if (!c.sources.problem.empty()) {
     c.failed_status = kExitIoError;
     c.problem = c.sources.problem;
@@ -33,20 +33,20 @@ CheckedSources read_and_check(const SourceOptions& o, const std::string& command
 }
 
 void apply_werror(CheckResult& check) {
-  for (Diagnostic& d : check.diagnostics)
-    if (d.severity == Severity::kWarning) {
+  for (Diagnostic& d : check.diagnostics) {
+    if (d.stands_for_more()) {
+      d = more_problems(d.file, d.more_errors + d.more_warnings, 0);
+    } else if (d.severity == Severity::kWarning) {
       d.severity = Severity::kError;
       d.message += " [-Werror]";
     }
+  }
 }
 
 void print_text(std::FILE* f, const std::string& text) { std::fwrite(text.data(), 1, text.size(), f); }
 
 std::string diagnostic_summary(const std::vector<Diagnostic>& diagnostics) {
-  size_t errors = 0;
-  for (const Diagnostic& d : diagnostics)
-    if (d.severity == Severity::kError) ++errors;
-  const size_t warnings = diagnostics.size() - errors;
+  const auto [errors, warnings] = count_problems(diagnostics);
   auto count = [](size_t n, const char* word) {
     return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
   };

@@ -63,8 +63,7 @@ Converted convert_source(const std::string& path, std::string bytes, InputEncodi
   return out;
 }
 
-SourcePair load_sources(const std::string& line_path, const std::string& train_path, InputEncoding encoding,
-                        bool with_profile) {
+SourcePair load_sources(const std::string& line_path, const std::string& train_path, InputEncoding encoding) {
   SourcePair pair;
   FileBytes line = read_file_bytes(line_path, source_limit());
   FileBytes train = read_file_bytes(train_path, source_limit());
@@ -78,11 +77,6 @@ SourcePair load_sources(const std::string& line_path, const std::string& train_p
     if (!c->bytes) pair.problem += format_diagnostic(c->problem);
   if (!pair.problem.empty()) return pair;
 
-  const LintOptions options{with_profile, encoding == InputEncoding::kWindows1252};
-  pair.warnings = lint_line_source(line_path, *l.bytes, options);
-  auto train_warnings = lint_train_source(train_path, *t.bytes, options);
-  pair.warnings.insert(pair.warnings.end(), std::make_move_iterator(train_warnings.begin()),
-                       std::make_move_iterator(train_warnings.end()));
   pair.line = std::move(*l.bytes);
   pair.train = std::move(*t.bytes);
   return pair;

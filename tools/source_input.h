@@ -37,16 +37,14 @@ struct Converted {
 };
 Converted convert_source(const std::string& path, std::string bytes, InputEncoding encoding);
 
-// Both sources read, converted when asked, and linted. When one cannot be
-// read or converted, problem holds the text to print (an input/output
-// error: nothing may be compiled).
+// Both sources read and converted when asked. When one cannot be read or
+// converted, problem holds the text to print (an input/output error:
+// nothing may be compiled).
 struct SourcePair {
   std::string line;
   std::string train;
-  std::vector<Diagnostic> warnings;
   std::string problem;
 };
-SourcePair load_sources(const std::string& line_path, const std::string& train_path, InputEncoding encoding,
-                        bool with_profile);
+SourcePair load_sources(const std::string& line_path, const std::string& train_path, InputEncoding encoding);
 
 }  // namespace scenario::tool

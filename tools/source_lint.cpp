@@ -60,9 +60,8 @@ bool opens_record(std::string_view field) {
 
 class Linter {
  public:
-  Linter(const std::string& file, std::string_view bytes) : file_(file), reader_(bytes) {}
-
-  std::vector<Diagnostic> take() { return std::move(out_); }
+  Linter(const std::string& file, std::string_view bytes, const DiagnosticSink& found)
+      : file_(file), reader_(bytes), found_(found) {}
 
   void warn(int line, int column, std::string message, std::string remedy = {}, int length = 0) {
     Diagnostic d;
@@ -73,7 +72,7 @@ class Linter {
     d.length = length;
     d.message = std::move(message);
     d.remedy = std::move(remedy);
-    out_.push_back(std::move(d));
+    found_(std::move(d));
   }
 
   // Reads fields up to and including the first that contains "[generale]",
@@ -220,7 +219,7 @@ class Linter {
  private:
   std::string file_;
   FieldReader reader_;
-  std::vector<Diagnostic> out_;
+  const DiagnosticSink& found_;
   bool after_fine_ = false;
 };
 
@@ -257,7 +256,7 @@ Guess guess_encoding(std::string_view bytes, bool utf8) {
 // all: at the first non-ASCII byte for UTF-8, at the start for UTF-16. The
 // UTF-8 guess is made only when the text was not converted from UTF-8; the
 // UTF-16 guess always, since a UTF-16 text of Latin letters is valid UTF-8.
-void check_encoding(const std::string& file, std::string_view bytes, bool utf8, std::vector<Diagnostic>& out) {
+void check_encoding(const std::string& file, std::string_view bytes, bool utf8, const DiagnosticSink& found) {
   const Guess guess = guess_encoding(bytes, utf8);
   if (guess == Guess::kWindows1252) return;
   Diagnostic d;
@@ -296,13 +295,23 @@ void check_encoding(const std::string& file, std::string_view bytes, bool utf8, 
                 "its keywords or numbers would be read";
     d.remedy = "save the file as Windows-1252";
   }
-  out.insert(out.begin(), std::move(d));
+  found(std::move(d));
+}
+
+std::vector<Diagnostic> all_of(void (*lint)(const std::string&, std::string_view, const LintOptions&,
+                                            const DiagnosticSink&),
+                               const std::string& file, std::string_view bytes, const LintOptions& options) {
+  std::vector<Diagnostic> out;
+  lint(file, bytes, options, [&out](Diagnostic d) { out.push_back(std::move(d)); });
+  return out;
 }
 
 }  // namespace
 
-std::vector<Diagnostic> lint_line_source(const std::string& file, std::string_view bytes, const LintOptions& options) {
-  Linter lint(file, bytes);
+void lint_line_source(const std::string& file, std::string_view bytes, const LintOptions& options,
+                      const DiagnosticSink& found) {
+  check_encoding(file, bytes, options.check_encoding, found);
+  Linter lint(file, bytes, found);
   bool ended = false;
   if (lint.find_general(kw::kGeneralRows, kw::kLineRows)) {
     // The general section ends at the first header.
@@ -328,13 +337,12 @@ std::vector<Diagnostic> lint_line_source(const std::string& file, std::string_vi
       }
     }
   }
-  auto out = lint.take();
-  check_encoding(file, bytes, options.check_encoding, out);
-  return out;
 }
 
-std::vector<Diagnostic> lint_train_source(const std::string& file, std::string_view bytes, const LintOptions& options) {
-  Linter lint(file, bytes);
+void lint_train_source(const std::string& file, std::string_view bytes, const LintOptions& options,
+                       const DiagnosticSink& found) {
+  check_encoding(file, bytes, options.check_encoding, found);
+  Linter lint(file, bytes, found);
   bool ended = false;
   if (lint.find_general(kw::kTrainRows)) {
     while (!ended) {
@@ -348,9 +356,14 @@ std::vector<Diagnostic> lint_train_source(const std::string& file, std::string_v
       }
     }
   }
-  auto out = lint.take();
-  check_encoding(file, bytes, options.check_encoding, out);
-  return out;
+}
+
+std::vector<Diagnostic> lint_line_source(const std::string& file, std::string_view bytes, const LintOptions& options) {
+  return all_of(lint_line_source, file, bytes, options);
+}
+
+std::vector<Diagnostic> lint_train_source(const std::string& file, std::string_view bytes, const LintOptions& options) {
+  return all_of(lint_train_source, file, bytes, options);
 }
 
 }  // namespace scenario::tool

@@ -31,7 +31,17 @@ struct LintOptions {
   bool check_encoding = true;  // the UTF-8 guess; off when the text was converted from UTF-8
 };
 
-std::vector<Diagnostic> lint_line_source(const std::string& file, std::string_view bytes, const LintOptions& options);
-std::vector<Diagnostic> lint_train_source(const std::string& file, std::string_view bytes, const LintOptions& options);
+// Hands each warning to found as it is found: the encoding's first, then
+// the others in the order the text is read.
+void lint_line_source(const std::string& file, std::string_view bytes, const LintOptions& options,
+                      const DiagnosticSink& found);
+void lint_train_source(const std::string& file, std::string_view bytes, const LintOptions& options,
+                       const DiagnosticSink& found);
+
+// Every warning, in that order.
+[[nodiscard]] std::vector<Diagnostic> lint_line_source(const std::string& file, std::string_view bytes,
+                                                       const LintOptions& options);
+[[nodiscard]] std::vector<Diagnostic> lint_train_source(const std::string& file, std::string_view bytes,
+                                                        const LintOptions& options);
 
 }  // namespace scenario::tool

@@ -1,6 +1,7 @@
 #include "tools/value_warnings.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "compiler/arith.h"
 #include "compiler/cell_values.h"
@@ -53,15 +54,14 @@ std::string value_text(const FieldFormat& f, int64_t v) {
 
 class Warnings {
  public:
-  Warnings(const std::string& file, std::optional<int64_t> route) : file_(file), route_(route) {}
+  Warnings(const std::string& file, std::optional<int64_t> route, const DiagnosticSink& found)
+      : file_(file), route_(route), found_(found) {}
 
   void record(const ReadRecord& r) {
     std::vector<bool> outside(r.fields.size(), false);
     for (size_t i = 0; i < r.fields.size(); ++i) outside[i] = range(r, i);
     changes(r, outside);
   }
-
-  std::vector<Diagnostic> take() { return std::move(out_); }
 
  private:
   // A value outside what the simulator reads, beyond a bound the compile
@@ -82,7 +82,7 @@ class Warnings {
     std::string message = std::string(f.name) + " " + value_text(f, v) + " lies outside what the simulator reads (" +
                           formats::expects(f) + ")";
     if (const auto s = stored_outside(r, i)) message += ": " + *s;
-    out_.push_back(field_warning(file_, r.fields[i], std::move(message), "write a value of " + formats::expects(f)));
+    found_(field_warning(file_, r.fields[i], std::move(message), "write a value of " + formats::expects(f)));
     return true;
   }
 
@@ -195,7 +195,7 @@ class Warnings {
                                  "write " + std::to_string(metres) + ", the metre it takes");
     d.metres = static_cast<int32_t>(metres);
     d.cell = cell;
-    out_.push_back(std::move(d));
+    found_(std::move(d));
   }
 
   // A run that holds from its record's cell on: the cell round(p / 50).
@@ -211,7 +211,7 @@ class Warnings {
                                  "write " + std::to_string(metres) + ", where it begins");
     d.metres = static_cast<int32_t>(metres);
     d.cell = cell;
-    out_.push_back(std::move(d));
+    found_(std::move(d));
   }
 
   // A point object in the object cell of its position.
@@ -228,11 +228,10 @@ class Warnings {
     const int64_t v = r.number("velocita");
     const auto b = speed_byte(as_long(v));
     if (!b || speed_of_byte(*b) == v) return;
-    out_.push_back(field_warning(file_, r.field("velocita"),
-                                 "a speed limit of " + std::to_string(v) + " km/h is stored as " +
-                                     std::to_string(speed_of_byte(*b)) +
-                                     " km/h: a cell holds limits in steps of 5 km/h",
-                                 "write a multiple of 5"));
+    found_(field_warning(file_, r.field("velocita"),
+                         "a speed limit of " + std::to_string(v) + " km/h is stored as " +
+                             std::to_string(speed_of_byte(*b)) + " km/h: a cell holds limits in steps of 5 km/h",
+                         "write a multiple of 5"));
   }
 
   // A right-hand board speed is kept as a fifth, rounded.
@@ -244,11 +243,11 @@ class Warnings {
       if (!with || !without) continue;
       const int64_t kept = (int64_t{*with} - *without) * 5;
       if (kept == right) continue;
-      out_.push_back(field_warning(file_, r.field(rank[1]),
-                                   "the right board's speed for rank " + std::string(rank[2]) + " of " +
-                                       std::to_string(right) + " km/h is stored as " + std::to_string(kept) +
-                                       " km/h: the board keeps the right-hand speed in steps of 5 km/h",
-                                   "write a multiple of 5"));
+      found_(field_warning(file_, r.field(rank[1]),
+                           "the right board's speed for rank " + std::string(rank[2]) + " of " + std::to_string(right) +
+                               " km/h is stored as " + std::to_string(kept) +
+                               " km/h: the board keeps the right-hand speed in steps of 5 km/h",
+                           "write a multiple of 5"));
     }
   }
 
@@ -261,9 +260,9 @@ class Warnings {
                                           " is not stored: only a signal whose left form (sx) is 2 keeps a time value"
                                     : "a time value of " + std::to_string(tempo) + " is stored as " +
                                           std::to_string(c.timer) + ": values from 1 to 100 are read as 101";
-    out_.push_back(field_warning(file_, r.field("tempo"), message,
-                                 c.timer == 0 ? "write 0, or give the signal a left form of 2"
-                                              : "write " + std::to_string(c.timer) + ", the value stored"));
+    found_(field_warning(file_, r.field("tempo"), message,
+                         c.timer == 0 ? "write 0, or give the signal a left form of 2"
+                                      : "write " + std::to_string(c.timer) + ", the value stored"));
   }
 
   // The cells memo_rallentamento lays for the record on a grid of the
@@ -289,7 +288,7 @@ class Warnings {
           "start it further along the line if the driver needs a warning of it");
       d.metres = x;
       d.cell = *start;
-      out_.push_back(std::move(d));
+      found_(std::move(d));
     }
     snap(r.field("x"), "the slowdown", "starts", x, object_position(*start, cell_kind::kSlowdownStart), *start,
          "its start takes the 50 m cell of its position");
@@ -304,23 +303,21 @@ class Warnings {
                       "write a length of " + std::to_string(metres - x) + ", where it ends");
     d.metres = static_cast<int32_t>(metres);
     d.cell = end;
-    out_.push_back(std::move(d));
+    found_(std::move(d));
   }
 
   const std::string& file_;
   std::optional<int64_t> route_;
   Scratch point_{1};             // a grid of 7000 m, for the values of one object at the start
   std::optional<Scratch> line_;  // a grid of the route's length, for the cells of a slowdown
-  std::vector<Diagnostic> out_;
+  const DiagnosticSink& found_;
 };
 
 }  // namespace
 
-std::vector<Diagnostic> value_warnings(const std::string& file, const SourceRecords& source,
-                                       std::optional<int64_t> route_length) {
-  Warnings w(file, route_length);
-  for (const ReadRecord& r : source.records) w.record(r);
-  return w.take();
+RecordVisit value_warnings(const std::string& file, std::optional<int64_t> route_length, const DiagnosticSink& found) {
+  auto w = std::make_shared<Warnings>(file, route_length, found);
+  return [w](const ReadRecord& r) { w->record(r); };
 }
 
 }  // namespace scenario::tool

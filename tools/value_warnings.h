@@ -9,16 +9,16 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "tools/diagnostics.h"
 #include "tools/record_warnings_reader.h"
 
 namespace scenario::tool {
 
-// The warnings of one source's records; route_length is the line's, when
-// known (the bounds that depend on it, and the slowdowns' cells, need it).
-[[nodiscard]] std::vector<Diagnostic> value_warnings(const std::string& file, const SourceRecords& source,
-                                                     std::optional<int64_t> route_length);
+// Warns about the values of each record of one source as it is read;
+// route_length is the line's, when known (the bounds that depend on it, and
+// the slowdowns' cells, need it). file and found must outlive the visitor.
+[[nodiscard]] RecordVisit value_warnings(const std::string& file, std::optional<int64_t> route_length,
+                                         const DiagnosticSink& found);
 
 }  // namespace scenario::tool

@@ -448,6 +448,48 @@ TEST(BadInput, EveryCaseEndsCleanlyAndLeavesTheAuthorsFilesAlone) {
   }
 }
 
+// scenario check keeps memory in proportion to its sources, whatever they
+// hold: the compile keeps no entry for a field that opens no record, the
+// warnings of stored values look at one record at a time, and each file
+// lists its first problems and counts the rest. Each source here is 15 or
+// 20 MB; the check runs in 256 MiB of address space (a limit the
+// sanitizers' shadow memory cannot live in).
+TEST(BadInput, CheckOfTwentyMegabytesRunsInAFewTimesItsSize) {
+  if (!kLimitAddressSpace) GTEST_SKIP() << "an address-space limit cannot hold the address sanitizer's shadow memory";
+  const size_t twenty = 20u << 20, fifteen = 15u << 20;
+  auto repeated = [](const std::string& row, size_t size) {
+    std::string text = kGeneral + "[pendenze]\r\n";
+    text.reserve(size + 100);
+    while (text.size() < size) text += row;
+    return text + "[fine]\r\n";
+  };
+  struct Case {
+    const char* what;
+    std::string line;
+    const char* summary;
+  };
+  const Case cases[] = {
+      {"20 MB of empty lines", repeated("\r\n", twenty), "scenario check: no problem found\n"},
+      {"20 MB of commas", repeated(",", twenty), "scenario check: no problem found\n"},
+      {"15 MB of gradients, each looked at for the warnings of stored values", repeated("pendenza, 0, 0\r\n", fifteen),
+       "scenario check: no problem found\n"},
+      {"15 MB of records with a space before a comma", repeated("pendenza, 100 , 5\r\n", fifteen), " warnings\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path dir = scratch_dir("check-memory");
+    fs::create_directory(dir / "src");
+    std::vector<std::string> args = pair_of(dir / "src", c.line, train_with(""));
+    args.insert(args.begin(), "check");
+    // The time limit only ends a run that would never end.
+    const Measured m = run_measured(args, dir, 300, 256);
+    EXPECT_EQ(m.status, 0) << m.err.substr(0, 2000);
+    ASSERT_GE(m.err.size(), std::string(c.summary).size());
+    EXPECT_TRUE(m.err.ends_with(c.summary)) << m.err.substr(m.err.size() > 500 ? m.err.size() - 500 : 0);
+    fs::remove_all(dir);
+  }
+}
+
 // An output directory where the files cannot be written whole. With a
 // 16 KiB file size limit (which binds root too) the scenario file fits and
 // the track file (2141 cells, 32 KiB) does not; with a directory at the

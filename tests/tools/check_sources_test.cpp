@@ -11,6 +11,7 @@
 #include "scenario/builtin_texts.h"
 #include "scenario/text_file.h"
 #include "tests/compiler/train_fixture.h"
+#include "tools/diagnostic_bound.h"
 
 namespace scenario::tool {
 namespace {
@@ -139,6 +140,41 @@ TEST(CheckSources, PassErrorsStandAtTheSlowdownTheyConcern) {
     EXPECT_EQ(d.line, 22);  // the slowdown's record
     EXPECT_TRUE(d.metres.has_value());
   }
+}
+
+// A text can hold more problems than anyone reads: each file lists the
+// first ones in file order and ends with one diagnostic that stands for the
+// rest, which the counts still take in. The error of line 4 is found last
+// (by the compile, after the linter's warnings) and is listed all the same.
+TEST(CheckSources, EachFileListsItsFirstProblemsAndOneForTheRest) {
+  const size_t near_misses = kListedPerFile + 500;
+  std::string line = "[generale]\r\nlunghezza percorso, 30000\r\n[pendenze]\r\npendenza, x, 5\r\n";
+  for (size_t i = 0; i < near_misses; ++i) line += "pendenz\r\n";
+  line += "pendenza, y, 5\r\n[fine]\r\n";
+  const CheckResult r = check(line, "[generale]\r\nvelocita, 0, 100\r\nsegnal\r\n[fine]\r\n");
+
+  std::vector<const Diagnostic*> of_line, of_train;
+  for (const Diagnostic& d : r.diagnostics) (d.file == "l_linea.txt" ? of_line : of_train).push_back(&d);
+  ASSERT_EQ(of_line.size(), kListedPerFile + 1);
+  EXPECT_EQ(of_line[0]->code, 25);
+  EXPECT_EQ(of_line[0]->line, 4);
+  for (size_t i = 1; i < kListedPerFile; ++i) {
+    EXPECT_EQ(of_line[i]->severity, Severity::kWarning);
+    EXPECT_EQ(of_line[i]->line, static_cast<int>(4 + i)) << i;
+  }
+  // The rest: the warnings of lines 1004 to 1504 and the error of line 1505.
+  const Diagnostic& more = *of_line.back();
+  EXPECT_TRUE(more.stands_for_more());
+  EXPECT_EQ(more.more_errors, 1u);
+  EXPECT_EQ(more.more_warnings, 501u);
+  EXPECT_EQ(more.severity, Severity::kError);
+  EXPECT_EQ(more.line, 0);
+  EXPECT_NE(more.message.find("and 502 more problems (1 error, 501 warnings)"), std::string::npos) << more.message;
+  // The train source has a listing of its own.
+  ASSERT_EQ(of_train.size(), 1u);
+  EXPECT_NE(of_train[0]->message.find("did you mean segnale?"), std::string::npos);
+  EXPECT_EQ(r.errors(), 2u);
+  EXPECT_EQ(r.warnings(), near_misses + 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,9 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/sanitizers.h"
 #include "tests/tools/lsp_session.h"
 #include "tests/tools/tool_run.h"
 #include "tools/lsp_compiled.h"
+#include "tools/lsp_diagnostics.h"
 #include "tools/lsp_server.h"
 
 namespace scenario::tool::lsp {
@@ -32,7 +35,8 @@ constexpr auto kSessionLimit = std::chrono::seconds(60);
 
 class ServerProcess {
  public:
-  ServerProcess() : deadline_(Clock::now() + kSessionLimit) {
+  // address_space limits the child's (RLIMIT_AS).
+  explicit ServerProcess(rlim_t address_space = RLIM_INFINITY) : deadline_(Clock::now() + kSessionLimit) {
     int to_child[2], from_child[2];
     if (pipe(to_child) != 0 || pipe(from_child) != 0) return;
     pid_ = fork();
@@ -42,6 +46,10 @@ class ServerProcess {
       const int null = open("/dev/null", O_WRONLY);
       dup2(null, 2);
       for (int fd : {to_child[0], to_child[1], from_child[0], from_child[1], null}) close(fd);
+      if (address_space != RLIM_INFINITY) {
+        const rlimit limit{address_space, address_space};
+        setrlimit(RLIMIT_AS, &limit);
+      }
       execl(SCENARIO_EXE, SCENARIO_EXE, "lsp", static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -264,6 +272,33 @@ TEST(LspProtocol, AnEditorsSessionFromInitializeToExit) {
 
   server.send(request(7, "shutdown"));
   EXPECT_TRUE(server.answer(7).contains("result"));
+  server.send(notify("exit"));
+  EXPECT_EQ(server.wait_exit(), 0);
+}
+
+// A document of 4 MB with a problem in every record, opened and changed:
+// the server answers each in 128 MiB of address space, with the first
+// problems and one diagnostic for the rest, and goes on.
+TEST(LspProtocol, ADocumentFullOfProblemsIsServedInAFewTimesItsSize) {
+  if (scenario::testing::kUnderAddressSanitizer) GTEST_SKIP() << "an address-space limit cannot hold the address sanitizer's shadow memory";
+  const std::string uri = "file:///nowhere/R_linea.txt";
+  std::string line = "[generale]\r\nlunghezza percorso, 10000\r\n[pendenze]\r\n";
+  while (line.size() < (4u << 20)) line += "pendenza, 100 , 5\r\n";
+
+  ServerProcess server(128u << 20);
+  ASSERT_TRUE(server.started());
+  server.send(request(1, "initialize"));
+  ASSERT_TRUE(server.answer(1).contains("result"));
+  server.send(open_doc(uri, "scenario-line", line));
+  const json opened = server.diagnostics(uri, 1);
+  ASSERT_TRUE(opened.is_object()) << "no diagnostics for the opened document";
+  EXPECT_EQ(opened["params"]["diagnostics"].size(), kListedPerDocument + 1);
+  server.send(change_doc(uri, 2, line + "pendenza, 200 , 5\r\n"));
+  const json changed = server.diagnostics(uri, 2);
+  ASSERT_TRUE(changed.is_object()) << "no diagnostics for the changed document";
+  EXPECT_EQ(changed["params"]["diagnostics"].size(), kListedPerDocument + 1);
+  server.send(request(2, "shutdown"));
+  EXPECT_TRUE(server.answer(2).contains("result"));
   server.send(notify("exit"));
   EXPECT_EQ(server.wait_exit(), 0);
 }

@@ -8,6 +8,8 @@
 
 #include "compiler/source_formats.h"
 #include "tests/tools/lsp_session.h"
+#include "tools/lsp_diagnostics.h"
+#include "tools/lsp_nesting.h"
 
 namespace scenario::tool::lsp {
 namespace {
@@ -46,6 +48,24 @@ TEST(LspServer, MalformedInputGetsTheProtocolsErrorsAndTheServerGoesOn) {
       {"a second initialize", request(7, "initialize"), {rpc_error::kInvalidRequest}},
       {"an unknown notification", notify("$/setTrace", {{"value", "off"}}), {}},
       {"a response the server awaits not", framed(R"({"jsonrpc":"2.0","id":3,"result":null})"), {}},
+      // Nesting: refused unread beyond the bound, read within it, and not
+      // counted inside strings.
+      {"a request nested 200000 levels deep",
+       framed(R"({"jsonrpc":"2.0","id":7,"method":"textDocument/hover","params":)" + std::string(200000, '[') +
+              std::string(200000, ']') + "}"),
+       {rpc_error::kParseError}},
+      {"a notification nested 200000 levels deep",
+       framed(R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":)" +
+              std::string(200000, '[') + std::string(200000, ']') + "}}"),
+       {rpc_error::kParseError}},
+      {"a request nested as deep as a message may be",
+       framed(R"({"jsonrpc":"2.0","id":7,"method":"textDocument/hover","params":)" +
+              std::string(kDeepestMessage - 1, '[') + std::string(kDeepestMessage - 1, ']') + "}"),
+       {rpc_error::kInvalidParams}},
+      {"a text of brackets and quotes",
+       open_doc(kLineUri, "scenario-line",
+                "[generale]\r\n\"" + std::string(5000, '[') + "\\\"" + std::string(5000, '{')),
+       {}},
   };
   for (const Case& c : cases) {
     const Served s = serve(initialize() + c.input + request(99, "shutdown") + notify("exit"));
@@ -135,6 +155,36 @@ TEST(LspServer, ATrainSourcePairsWithItsLineOnDiskAndBack) {
                               disk);
   EXPECT_EQ(closed.diagnostics(kLineUri), json::array());
   EXPECT_EQ(closed.diagnostics(kTrainUri).size(), 1u);
+}
+
+// A document with more problems than an editor can show gets the first
+// ones, each at its place, and one more at the start of the text standing
+// for the rest (here the error after them all among them).
+TEST(LspServer, ADocumentOfMoreProblemsThanTheBoundGetsTheFirstAndOneForTheRest) {
+  std::string line = "[generale]\r\nlunghezza percorso, 30000\r\n[pendenze]\r\n";
+  for (int i = 0; i < 1500; ++i) line += "pendenz\r\n";
+  line += "pendenza, x, 5\r\n[fine]\r\n";
+  const Served s = serve(initialize() + open_doc(kLineUri, "scenario-line", line) +
+                         change_doc(kLineUri, 2, line + "pendenz\r\n") + request(99, "shutdown") + notify("exit"));
+  int published = 0;
+  for (const json& m : s.messages) {
+    if (m.value("method", "") != "textDocument/publishDiagnostics") continue;
+    ++published;
+    const json& d = m["params"]["diagnostics"];
+    ASSERT_EQ(d.size(), kListedPerDocument + 1);
+    for (size_t i = 0; i < kListedPerDocument; ++i) {
+      EXPECT_EQ(d[i]["range"]["start"]["line"], 3 + i);
+      EXPECT_EQ(d[i]["severity"], 2);
+    }
+    const json& more = d.back();
+    EXPECT_EQ(more["severity"], 1);
+    EXPECT_EQ(more["range"], to_json(Range{}));
+    const std::string message = more["message"].get<std::string>();
+    EXPECT_EQ(message.rfind("\xE2\x80\xA6 and 5", 0), 0u) << message;
+    EXPECT_NE(message.find(" more problems ("), std::string::npos) << message;
+  }
+  EXPECT_EQ(published, 2);
+  EXPECT_EQ(s.status, 0);
 }
 
 // The number of UTF-16 code units of a UTF-8 text.
