@@ -12,33 +12,16 @@
 #include <string>
 #include <thread>
 
-#ifdef _WIN32
-#include <process.h>
-#else
-#include <unistd.h>
-#endif
 
 #include "app/run_lock.h"
+#include "tests/support/scratch_dir.h"
 
 namespace scenario {
 namespace {
 
 namespace fs = std::filesystem;
 
-int process_id() {
-#ifdef _WIN32
-  return _getpid();
-#else
-  return getpid();
-#endif
-}
-
-fs::path scratch_dir(const std::string& name) {
-  const fs::path d = fs::temp_directory_path() / ("lock-test-" + std::to_string(process_id()) + "-" + name);
-  fs::remove_all(d);
-  fs::create_directories(d);
-  return d;
-}
+fs::path scratch_dir(const std::string& name) { return testing::fresh_scratch_dir("lock-test-" + name); }
 
 std::set<std::string> names_in(const fs::path& dir) {
   std::set<std::string> names;

@@ -9,35 +9,19 @@
 #include <set>
 #include <string>
 
-#ifdef _WIN32
-#include <process.h>
-#else
-#include <unistd.h>
-#endif
 
 #include "app/directory_sink.h"
 #include "app/disk_sources.h"
 #include "app/file_replace.h"
+#include "tests/support/scratch_dir.h"
 
 namespace scenario {
 namespace {
 
 namespace fs = std::filesystem;
 
-int process_id() {
-#ifdef _WIN32
-  return _getpid();
-#else
-  return getpid();
-#endif
-}
 // A fresh, empty directory for one test.
-fs::path scratch_dir(const std::string& name) {
-  const fs::path d = fs::temp_directory_path() / ("sets-test-" + std::to_string(process_id()) + "-" + name);
-  fs::remove_all(d);
-  fs::create_directories(d);
-  return d;
-}
+fs::path scratch_dir(const std::string& name) { return testing::fresh_scratch_dir("sets-test-" + name); }
 
 std::string slurp(const fs::path& p) { return read_whole_file(p).value_or(std::string()); }
 
