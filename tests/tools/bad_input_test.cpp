@@ -9,6 +9,8 @@
 // measured; that needs POSIX, so this file is not part of the Windows build.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <cctype>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -397,56 +399,68 @@ std::vector<Case> cases() {
   return c;
 }
 
-TEST(BadInput, EveryCaseEndsCleanlyAndLeavesTheAuthorsFilesAlone) {
-  for (const Case& c : cases()) {
-    SCOPED_TRACE(c.name);
-    const fs::path dir = scratch_dir("bad-input");
-    fs::create_directory(dir / "src");
-    fs::create_directory(dir / "out");
-    std::vector<std::string> args = c.make(dir / "src");
-    const auto before = author_files(dir / "src");
-    args.insert(args.begin(), "compile");
-    for (const char* more : {"--route", "R", "--train", "1", "--out", "out", "--json"}) args.push_back(more);
+// Each case of the table is a test of its own, so that the cases run side
+// by side; its name is its place in the table and its words.
+class BadInputCase : public ::testing::TestWithParam<size_t> {};
 
-    const Measured m = run_measured(args, dir, c.seconds, c.peak_mib);
-    // The peak is seen only when the run outlasts a sample; the limit holds either way.
-    std::printf("%-58s exit %3d %7.2f s %s\n", c.name, m.status, m.seconds,
-                m.peak_kib > 0 ? (std::to_string(m.peak_kib / 1024) + " MiB").c_str() : "");
-    EXPECT_EQ(m.status, c.status) << m.err.substr(0, 2000);
-    EXPECT_LT(m.seconds, c.seconds);
-    EXPECT_LT(m.peak_kib, (c.peak_mib + kSanitizerAllowanceMib) * 1024) << "peak resident memory in KiB";
-    if (*c.says) {
-      EXPECT_NE(m.err.find(c.says), std::string::npos) << m.err.substr(0, 2000);
-    } else if (c.status == 0) {
-      EXPECT_EQ(m.err.find("error"), std::string::npos) << m.err.substr(0, 2000);
-    }
-
-    // Clear: every diagnostic is one line of readable length.
-    std::istringstream lines(m.err);
-    for (std::string l; std::getline(lines, l);) EXPECT_LT(l.size(), 1000u) << l.substr(0, 200);
-
-    // With --json, a run that compiled prints exactly one JSON object
-    // whose error code the diagnostics name.
-    if (m.status == 0 || m.status == 1 || m.status == 2) {
-      try {
-        const json j = json::parse(m.out);
-        // A failed final check is fatal by itself, whatever the compile recorded.
-        if (j["fatal"].is_number())
-          EXPECT_TRUE(j["fatal"] == 1250 || j["fatal"] == 1251) << j["fatal"];
-        else
-          EXPECT_EQ(j["error_code"].get<int>() != 0, m.status != 0 || !j["fatal"].is_null());
-        // A compile that records an error writes nothing by default.
-        EXPECT_EQ(j["files"].size(), m.status == 0 ? 3u : 0u);
-      } catch (const json::exception& e) {
-        ADD_FAILURE() << "stdout is not one JSON object: " << e.what() << "\n" << m.out.substr(0, 500);
-      }
-    }
-
-    // Nothing of the author's is deleted, changed or added to.
-    EXPECT_TRUE(author_files(dir / "src") == before);
-    fs::remove_all(dir);
-  }
+std::string case_name(const ::testing::TestParamInfo<size_t>& info) {
+  std::string name = (info.param < 10 ? "0" : "") + std::to_string(info.param) + "_";
+  for (const char* p = cases()[info.param].name; *p != 0; ++p)
+    name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  return name;
 }
+
+TEST_P(BadInputCase, EndsCleanlyAndLeavesTheAuthorsFilesAlone) {
+  const Case c = cases()[GetParam()];
+  SCOPED_TRACE(c.name);
+  const fs::path dir = scratch_dir("bad-input");
+  fs::create_directory(dir / "src");
+  fs::create_directory(dir / "out");
+  std::vector<std::string> args = c.make(dir / "src");
+  const auto before = author_files(dir / "src");
+  args.insert(args.begin(), "compile");
+  for (const char* more : {"--route", "R", "--train", "1", "--out", "out", "--json"}) args.push_back(more);
+
+  const Measured m = run_measured(args, dir, c.seconds, c.peak_mib);
+  // The peak is seen only when the run outlasts a sample; the limit holds either way.
+  std::printf("%-58s exit %3d %7.2f s %s\n", c.name, m.status, m.seconds,
+              m.peak_kib > 0 ? (std::to_string(m.peak_kib / 1024) + " MiB").c_str() : "");
+  EXPECT_EQ(m.status, c.status) << m.err.substr(0, 2000);
+  EXPECT_LT(m.seconds, c.seconds);
+  EXPECT_LT(m.peak_kib, (c.peak_mib + kSanitizerAllowanceMib) * 1024) << "peak resident memory in KiB";
+  if (*c.says) {
+    EXPECT_NE(m.err.find(c.says), std::string::npos) << m.err.substr(0, 2000);
+  } else if (c.status == 0) {
+    EXPECT_EQ(m.err.find("error"), std::string::npos) << m.err.substr(0, 2000);
+  }
+
+  // Clear: every diagnostic is one line of readable length.
+  std::istringstream lines(m.err);
+  for (std::string l; std::getline(lines, l);) EXPECT_LT(l.size(), 1000u) << l.substr(0, 200);
+
+  // With --json, a run that compiled prints exactly one JSON object
+  // whose error code the diagnostics name.
+  if (m.status == 0 || m.status == 1 || m.status == 2) {
+    try {
+      const json j = json::parse(m.out);
+      // A failed final check is fatal by itself, whatever the compile recorded.
+      if (j["fatal"].is_number())
+        EXPECT_TRUE(j["fatal"] == 1250 || j["fatal"] == 1251) << j["fatal"];
+      else
+        EXPECT_EQ(j["error_code"].get<int>() != 0, m.status != 0 || !j["fatal"].is_null());
+      // A compile that records an error writes nothing by default.
+      EXPECT_EQ(j["files"].size(), m.status == 0 ? 3u : 0u);
+    } catch (const json::exception& e) {
+      ADD_FAILURE() << "stdout is not one JSON object: " << e.what() << "\n" << m.out.substr(0, 500);
+    }
+  }
+
+  // Nothing of the author's is deleted, changed or added to.
+  EXPECT_TRUE(author_files(dir / "src") == before);
+  fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCase, BadInputCase, ::testing::Range<size_t>(0, cases().size()), case_name);
 
 // scenario check keeps memory in proportion to its sources, whatever they
 // hold: the compile keeps no entry for a field that opens no record, the
