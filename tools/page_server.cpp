@@ -371,17 +371,21 @@ void PageServer::publish(std::string page, std::string data) {
 }
 
 PageServer::Held PageServer::held() const {
-  std::promise<Held> taken;
-  asio::post(state_->io, [hub = state_->hub, &taken] {
+  // The promise is owned by the posted work, not by this frame: the caller
+  // may wake and return while set_value is still finishing on the server's
+  // thread.
+  auto taken = std::make_shared<std::promise<Held>>();
+  std::future<Held> answer = taken->get_future();
+  asio::post(state_->io, [hub = state_->hub, taken] {
     Held held;
     held.connections = hub->connections;
     held.streams = hub->listeners.size();
     for (const auto& weak : hub->listeners)
       if (auto listener = weak.lock()) held.queued_bytes += listener->queued_bytes();
     held.accept_pauses = hub->accept_pauses;
-    taken.set_value(held);
+    taken->set_value(held);
   });
-  return taken.get_future().get();
+  return answer.get();
 }
 
 }  // namespace scenario::tool

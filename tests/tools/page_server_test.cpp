@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "loopback_client.h"
+#include "tests/support/sanitizers.h"
 
 namespace scenario::testing {
 namespace {
@@ -141,7 +142,13 @@ TEST_F(PageServerTest, ConnectionsBeyondTheLimitAreTurnedAwayAtOnce) {
 // With no descriptor left for a new connection, the server tries again
 // after a pause, not in a loop that holds a processor; it serves the
 // connection once a descriptor is free.
+//
+// Not under the sanitizers: their runtime tests whether memory may be read
+// through a pipe of its own, so in a process with no descriptor left it
+// reports sound objects as bad ones.
 TEST_F(PageServerTest, AcceptPausesWhileNoDescriptorIsLeft) {
+  if (scenario::testing::kUnderAddressSanitizer)
+    GTEST_SKIP() << "the sanitizers' runtime needs a free descriptor of its own";
   PageLimits limits;
   limits.accept_pause = 50ms;
   start(limits);
