@@ -2,7 +2,7 @@
 // in the directory that holds its own executable.
 #include <cstdio>
 
-#include "app/interrupt_cleanup.h"
+#include "io/interrupt_cleanup.h"
 #include "app/platform.h"
 #include "app/program_dir.h"
 #include "app/run_sequence.h"

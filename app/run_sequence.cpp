@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "app/directory_sink.h"
-#include "app/disk_sources.h"
+#include "io/directory_sink.h"
+#include "io/disk_sources.h"
 #include "app/errore.h"
-#include "app/file_replace.h"
-#include "app/interrupt_cleanup.h"
-#include "app/run_lock.h"
+#include "io/file_replace.h"
+#include "io/interrupt_cleanup.h"
+#include "io/run_lock.h"
 #include "compiler/error_table.h"
 #include "compiler/file_names.h"
 #include "output/memorizza_percorso.h"
@@ -24,16 +24,6 @@ int unexpected(Platform& platform, std::FILE* err, const std::string& message) {
 }
 
 }  // namespace
-
-std::vector<TextFile> builtin_run_texts(const std::string& route_name, const std::string& train_number) {
-  return {
-      dati_linea(route_name),
-      dati_treno(route_name, train_number),
-      dati_note(route_name, train_number),
-      dati_rallentamenti(route_name, train_number),
-      dati_scheda(route_name, train_number),
-  };
-}
 
 int Form_Load(const std::filesystem::path& dir, Platform& platform, std::FILE* err) {
   return run_with_texts(dir, platform, builtin_run_texts(kRouteName, kTrainNumber), err);

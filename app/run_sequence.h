@@ -12,6 +12,7 @@
 
 #include "app/platform.h"
 #include "scenario/builtin_texts.h"
+#include "scenario/dati.h"
 #include "scenario/text_file.h"
 
 namespace scenario {
@@ -27,10 +28,6 @@ inline constexpr const char* kTrainNumber = kBuiltinTrainNumber;
 
 // Runs the whole job in dir and returns the exit status. Diagnostics go to err.
 int Form_Load(const std::filesystem::path& dir, Platform& platform, std::FILE* err = stderr);
-
-// The five texts of the built-in scenario, in the order the run writes them:
-// line source, train source, notes, slowdown order, timetable sheet.
-std::vector<TextFile> builtin_run_texts(const std::string& route_name, const std::string& train_number);
 
 // The body of Form_Load with the five texts given, in the same order: shows
 // the window, writes the texts, compiles and writes the binary files, and

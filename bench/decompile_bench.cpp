@@ -11,7 +11,7 @@
 #include "bench/compile_runs.h"
 #include "bench/large_route.h"
 #include "output/encoders.h"
-#include "tools/decompile.h"
+#include "tools/decompile/decompile.h"
 
 namespace scenario::bench {
 namespace {

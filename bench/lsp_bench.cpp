@@ -14,7 +14,7 @@
 #include "scenario/builtin_texts.h"
 #include "scenario/cp1252.h"
 #include "scenario/text_file.h"
-#include "tools/lsp_server.h"
+#include "tools/lsp/lsp_server.h"
 
 namespace scenario::bench {
 namespace {

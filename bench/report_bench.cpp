@@ -13,8 +13,8 @@
 
 #include "bench/compile_runs.h"
 #include "bench/large_route.h"
-#include "tools/report_command.h"
-#include "tools/report_html.h"
+#include "tools/cli/report_command.h"
+#include "tools/view/report_html.h"
 
 namespace scenario::bench {
 namespace {

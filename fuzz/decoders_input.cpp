@@ -10,11 +10,11 @@
 #include "fuzz/fuzz_input.h"
 #include "output/decoders.h"
 #include "output/encoders.h"
-#include "tools/dump_command.h"
-#include "tools/dump_writer.h"
-#include "tools/file_checks.h"
-#include "tools/plot_data.h"
-#include "tools/svg_plot.h"
+#include "tools/cli/dump_command.h"
+#include "tools/files/dump_writer.h"
+#include "tools/files/file_checks.h"
+#include "tools/view/plot_data.h"
+#include "tools/view/svg_plot.h"
 
 namespace scenario::fuzz {
 

@@ -11,8 +11,8 @@
 #include "compiler/source_store.h"
 #include "fuzz/fuzz_input.h"
 #include "output/memorizza_percorso.h"
-#include "tools/diagnostics.h"
-#include "tools/source_lint.h"
+#include "tools/diagnostics/diagnostics.h"
+#include "tools/checks/source_lint.h"
 
 namespace scenario::fuzz {
 

@@ -7,9 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tools/lsp_command.h"
-#include "tools/lsp_framing.h"
-#include "tools/lsp_workspace.h"
+#include "tools/lsp/lsp_command.h"
+#include "tools/lsp/lsp_framing.h"
+#include "tools/lsp/lsp_workspace.h"
 
 namespace scenario::fuzz {
 

@@ -25,4 +25,14 @@ TextFile dati_scheda(const std::string& route, const std::string& train) {
   return {file_names(route, train).timetable_sheet, encode_lines(builtin_timetable_sheet())};
 }
 
+std::vector<TextFile> builtin_run_texts(const std::string& route_name, const std::string& train_number) {
+  return {
+      dati_linea(route_name),
+      dati_treno(route_name, train_number),
+      dati_note(route_name, train_number),
+      dati_rallentamenti(route_name, train_number),
+      dati_scheda(route_name, train_number),
+  };
+}
+
 }  // namespace scenario

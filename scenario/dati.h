@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "scenario/text_file.h"
 
@@ -18,5 +19,9 @@ TextFile dati_treno(const std::string& route_name, const std::string& train_numb
 TextFile dati_note(const std::string& route_name, const std::string& train_number);
 TextFile dati_rallentamenti(const std::string& route_name, const std::string& train_number);
 TextFile dati_scheda(const std::string& route_name, const std::string& train_number);
+
+// The five texts of a run, in the order the one-shot run writes them: line
+// source, train source, notes, slowdown order, timetable sheet.
+std::vector<TextFile> builtin_run_texts(const std::string& route_name, const std::string& train_number);
 
 }  // namespace scenario

@@ -1,9 +1,9 @@
-#include "app/file_replace.h"
+#include "io/file_replace.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
-#include "app/disk_sources.h"
+#include "io/disk_sources.h"
 
 #ifndef _WIN32
 #include <signal.h>
@@ -17,8 +17,8 @@
 #include <optional>
 #include <sstream>
 
-#include "app/directory_sink.h"
-#include "app/run_lock.h"
+#include "io/directory_sink.h"
+#include "io/run_lock.h"
 #include "app/run_sequence.h"
 
 namespace scenario {

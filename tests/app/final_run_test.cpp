@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
-#include "app/disk_sources.h"
+#include "io/disk_sources.h"
 
 #include <cstdint>
 #include <fstream>

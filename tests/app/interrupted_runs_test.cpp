@@ -11,8 +11,8 @@
 #include <string>
 #include <thread>
 
-#include "app/file_replace.h"
-#include "app/run_lock.h"
+#include "io/file_replace.h"
+#include "io/run_lock.h"
 #include "tests/tools/child_process.h"
 
 namespace scenario {

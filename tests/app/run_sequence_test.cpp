@@ -1,6 +1,6 @@
 #include "app/run_sequence.h"
-#include "app/disk_sources.h"
-#include "app/run_lock.h"
+#include "io/disk_sources.h"
+#include "io/run_lock.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/disk_sources.h"
+#include "io/disk_sources.h"
 #include "compiler/source_store.h"
 #include "output/memorizza_percorso.h"
 #include "output/output_sink.h"

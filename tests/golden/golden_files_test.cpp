@@ -10,7 +10,7 @@
 #include <map>
 #include <string>
 
-#include "app/disk_sources.h"
+#include "io/disk_sources.h"
 #include "app/run_sequence.h"
 #include "compiler/compile_context.h"
 #include "compiler/source_store.h"

@@ -2,7 +2,7 @@
 // no error and no warning, hold one record of every kind, and the guide
 // beside them explains every record line; init writes them under the same
 // rules as the built-in scenario, and the tool compiles them cleanly.
-#include "tools/blank_scenario.h"
+#include "tools/cli/blank_scenario.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include "output/memorizza_percorso.h"
 #include "tests/tools/sample_scenario.h"
 #include "tests/tools/tool_run.h"
-#include "tools/diagnostics.h"
-#include "tools/source_lint.h"
+#include "tools/diagnostics/diagnostics.h"
+#include "tools/checks/source_lint.h"
 
 namespace scenario::tool {
 namespace {

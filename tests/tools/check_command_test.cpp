@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/tools/tool_run.h"
-#include "tools/diagnostic_bound.h"
+#include "tools/diagnostics/diagnostic_bound.h"
 
 namespace scenario::testing {
 namespace {

@@ -1,7 +1,7 @@
 // Every problem of a pair of sources in one run: the records the compile
 // would refuse one after another, each placed on its value and naming what
 // already holds its cell, with the compile's own outcome unchanged.
-#include "tools/check_sources.h"
+#include "tools/session/check_sources.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "scenario/builtin_texts.h"
 #include "scenario/text_file.h"
 #include "tests/compiler/train_fixture.h"
-#include "tools/diagnostic_bound.h"
+#include "tools/diagnostics/diagnostic_bound.h"
 
 namespace scenario::tool {
 namespace {

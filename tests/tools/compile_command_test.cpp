@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/directory_sink.h"
+#include "io/directory_sink.h"
 #include "app/run_sequence.h"
 #include "compiler/source_store.h"
 #include "output/memorizza_percorso.h"

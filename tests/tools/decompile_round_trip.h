@@ -7,8 +7,8 @@
 #include <string>
 
 #include "output/encoders.h"
-#include "tools/decompile.h"
-#include "tools/decompile_compile.h"
+#include "tools/decompile/decompile.h"
+#include "tools/decompile/decompile_compile.h"
 
 namespace scenario::testing {
 

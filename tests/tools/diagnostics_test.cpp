@@ -1,4 +1,4 @@
-#include "tools/diagnostics.h"
+#include "tools/diagnostics/diagnostics.h"
 
 #include <gtest/gtest.h>
 

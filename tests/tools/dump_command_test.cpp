@@ -1,4 +1,4 @@
-#include "tools/dump_command.h"
+#include "tools/cli/dump_command.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // compiled in memory through the real compiler, records exactly that code;
 // every record's example row reads cleanly with the field table; and the
 // command shows codes and records, and refuses what it does not know.
-#include "tools/explain_command.h"
+#include "tools/cli/explain_command.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@
 #include "compiler/source_store.h"
 #include "output/memorizza_percorso.h"
 #include "scenario/dati.h"
-#include "tools/diagnostics.h"
+#include "tools/diagnostics/diagnostics.h"
 
 namespace scenario::tool {
 namespace {

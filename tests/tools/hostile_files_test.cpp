@@ -21,8 +21,8 @@
 #include "tests/support/sanitizers.h"
 #include "tests/tools/sample_scenario.h"
 #include "tests/tools/tool_run.h"
-#include "tools/dump_command.h"
-#include "tools/file_limits.h"
+#include "tools/cli/dump_command.h"
+#include "tools/session/file_limits.h"
 
 namespace scenario::tool {
 namespace {

@@ -2,14 +2,14 @@
 // sources compiles to: the built-in sources, the blank scenario and a
 // fixture full of the format's traps are formatted and compiled before and
 // after, byte for byte.
-#include "tools/lsp_format.h"
+#include "tools/ide/lsp_format.h"
 
 #include <gtest/gtest.h>
 
 #include "scenario/builtin_texts.h"
 #include "scenario/text_file.h"
-#include "tools/blank_scenario.h"
-#include "tools/lsp_compiled.h"
+#include "tools/cli/blank_scenario.h"
+#include "tools/ide/lsp_compiled.h"
 
 namespace scenario::tool::lsp {
 namespace {

@@ -20,9 +20,9 @@
 #include "tests/support/sanitizers.h"
 #include "tests/tools/lsp_session.h"
 #include "tests/tools/tool_run.h"
-#include "tools/lsp_compiled.h"
-#include "tools/lsp_diagnostics.h"
-#include "tools/lsp_server.h"
+#include "tools/ide/lsp_compiled.h"
+#include "tools/lsp/lsp_diagnostics.h"
+#include "tools/lsp/lsp_server.h"
 
 namespace scenario::tool::lsp {
 namespace {

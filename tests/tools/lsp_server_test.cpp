@@ -2,14 +2,14 @@
 // that is no message or asks for what cannot be given, the pairing of a
 // line and a train source, UTF-16 places around a non-ASCII station name,
 // and the help that follows the cursor.
-#include "tools/lsp_server.h"
+#include "tools/lsp/lsp_server.h"
 
 #include <gtest/gtest.h>
 
 #include "compiler/source_formats.h"
 #include "tests/tools/lsp_session.h"
-#include "tools/lsp_diagnostics.h"
-#include "tools/lsp_nesting.h"
+#include "tools/lsp/lsp_diagnostics.h"
+#include "tools/lsp/lsp_nesting.h"
 
 namespace scenario::tool::lsp {
 namespace {

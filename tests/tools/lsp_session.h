@@ -13,10 +13,10 @@
 #include "scenario/builtin_texts.h"
 #include "scenario/cp1252.h"
 #include "scenario/text_file.h"
-#include "tools/lsp_command.h"
-#include "tools/lsp_framing.h"
-#include "tools/lsp_uri.h"
-#include "tools/lsp_workspace.h"
+#include "tools/lsp/lsp_command.h"
+#include "tools/lsp/lsp_framing.h"
+#include "tools/lsp/lsp_uri.h"
+#include "tools/lsp/lsp_workspace.h"
 
 namespace scenario::tool::lsp::testing {
 

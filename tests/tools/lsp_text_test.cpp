@@ -1,11 +1,11 @@
 // The editor's text and the compiler's bytes: one byte per character, line
 // ends as the field reader ends lines, and UTF-16 columns for characters
 // outside the basic plane; and the editor's document addresses.
-#include "tools/lsp_text.h"
+#include "tools/ide/lsp_text.h"
 
 #include <gtest/gtest.h>
 
-#include "tools/lsp_uri.h"
+#include "tools/lsp/lsp_uri.h"
 
 namespace scenario::tool::lsp {
 namespace {

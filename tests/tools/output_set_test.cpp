@@ -13,8 +13,8 @@
 #include <string>
 #include <thread>
 
-#include "app/file_replace.h"
-#include "app/run_lock.h"
+#include "io/file_replace.h"
+#include "io/run_lock.h"
 #include "app/run_sequence.h"
 #include "tests/tools/child_process.h"
 #include "tests/tools/tool_run.h"

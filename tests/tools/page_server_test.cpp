@@ -3,7 +3,7 @@
 // requests too large to read, and the bounds it keeps whatever its clients
 // do (connections at once, descriptors run out, streams not read or left
 // behind, streams that close).
-#include "tools/page_server.h"
+#include "tools/watch/page_server.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>

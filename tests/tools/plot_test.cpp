@@ -13,9 +13,9 @@
 #include "tests/tools/sample_scenario.h"
 #include "tests/tools/tool_run.h"
 #include "tests/tools/xml_check.h"
-#include "tools/diagnostics.h"
-#include "tools/plot_data.h"
-#include "tools/svg_plot.h"
+#include "tools/diagnostics/diagnostics.h"
+#include "tools/view/plot_data.h"
+#include "tools/view/svg_plot.h"
 
 namespace scenario::tool {
 namespace {

@@ -2,7 +2,7 @@
 // author mistakes, each with the one warning it must give, the stored values
 // the warnings name checked against a compile of the same sources, and the
 // built-in sources, which must give none.
-#include "tools/record_warnings.h"
+#include "tools/checks/record_warnings.h"
 
 #include <gtest/gtest.h>
 

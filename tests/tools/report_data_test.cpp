@@ -12,9 +12,9 @@
 #include "scenario/cp1252.h"
 #include "tests/tools/sample_scenario.h"
 #include "tests/tools/tool_run.h"
-#include "tools/report_command.h"
-#include "tools/report_html.h"
-#include "tools/report_kilometres.h"
+#include "tools/cli/report_command.h"
+#include "tools/view/report_html.h"
+#include "tools/view/report_kilometres.h"
 
 namespace scenario::tool {
 namespace {

@@ -10,7 +10,7 @@
 #include "scenario/dati.h"
 #include "tests/tools/decompile_round_trip.h"
 #include "tests/tools/tool_run.h"
-#include "tools/scenario_diff_compare.h"
+#include "tools/files/scenario_diff_compare.h"
 
 namespace scenario::testing {
 namespace {

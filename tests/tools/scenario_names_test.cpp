@@ -1,4 +1,4 @@
-#include "tools/scenario_names.h"
+#include "tools/session/scenario_names.h"
 
 #include <gtest/gtest.h>
 

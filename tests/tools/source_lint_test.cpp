@@ -1,4 +1,4 @@
-#include "tools/source_lint.h"
+#include "tools/checks/source_lint.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "scenario/dati.h"
 #include "tests/tools/sample_scenario.h"
 #include "tests/tools/tool_run.h"
-#include "tools/source_input.h"
+#include "tools/session/source_input.h"
 
 namespace scenario::tool {
 namespace {

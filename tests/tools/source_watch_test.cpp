@@ -2,7 +2,7 @@
 // files written, renamed over, deleted and made again, looked at on a clock
 // the test moves by hand, so that what counts as quiet or as a moment does
 // not depend on how busy the machine is.
-#include "tools/source_watch.h"
+#include "tools/watch/source_watch.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/disk_sources.h"
+#include "io/disk_sources.h"
 
 namespace scenario::testing {
 

@@ -27,7 +27,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/disk_sources.h"
+#include "io/disk_sources.h"
 #include "loopback_client.h"
 
 namespace scenario::testing {

@@ -1,0 +1,167 @@
+#include "tools/checks/order_warnings.h"
+
+#include "compiler/arith.h"
+#include "compiler/keywords.h"
+
+namespace scenario::tool {
+
+namespace {
+
+namespace kw = keywords;
+
+std::string line_text(int line) { return "line " + std::to_string(line); }
+
+int32_t as_long(int64_t v) { return static_cast<int32_t>(v); }
+
+// A montagna written end before start marks no cell.
+void montagna_ends(const std::string& file, const ReadRecord& r, const DiagnosticSink& out) {
+  const int64_t inizio = r.number("inizio"), fine = r.number("fine");
+  if (fine >= inizio) return;
+  Diagnostic d = field_warning(file, r.field("fine"),
+                               "the montagna section ends at " + metres_text(fine) + ", before its start at " +
+                                   metres_text(inizio) + ": a section written end before start marks no cell",
+                               "write the start first and the end second");
+  d.metres = as_long(inizio);
+  out(std::move(d));
+}
+
+void lost_keyword(const std::string& file, const SourceWalk& walk, const DiagnosticSink& out) {
+  if (!walk.lost_keyword) return;
+  out(field_warning(file, *walk.lost_keyword,
+                    "\"" + walk.lost_keyword->text +
+                        "\" is the file's last field, and the last field of a text is never read: its record is lost",
+                    "end the file with a line after it, such as \"[fine]\""));
+}
+
+}  // namespace
+
+// A record whose cell is not after the cells already laid cannot begin there.
+void RunOrder::record(const std::string& file, const ReadRecord& r, const DiagnosticSink& found) {
+  if (!r.is(format_)) return;
+  const int64_t p = r.number("posizione");
+  const int64_t n = stretch_cell(as_long(p));
+  if (n <= 0) return;  // lays nothing
+  if (reach_ && n <= *reach_) {
+    const int64_t earlier = reached_position_;
+    const std::string message =
+        n == *reach_ && p >= earlier
+            ? what_ + " at " + metres_text(p) + " falls in the same 50 m cell (" + std::to_string(n) +
+                  ") as the one at " + metres_text(earlier) + " (" + line_text(reached_line_) +
+                  "): the earlier one keeps the cell and this one begins a cell later"
+            : what_ + " at " + metres_text(p) + " comes after one at " + metres_text(earlier) + " (" +
+                  line_text(reached_line_) + "): they are laid in file order, so this one cannot begin before the " +
+                  "cells already laid and does not begin at " + metres_text(p);
+    Diagnostic d =
+        field_warning(file, r.field("posizione"), message, "put them in rising order of position, at least 50 m apart");
+    d.metres = as_long(p);
+    d.cell = n;
+    found(std::move(d));
+    return;
+  }
+  reach_ = n;
+  reached_position_ = p;
+  reached_line_ = r.keyword.line;
+}
+
+LineOrderWarnings::LineOrderWarnings(const std::string& file, const DiagnosticSink& found)
+    : file_(file), found_(found), gradients_(formats::line_record(kw::kGradient), "the gradient") {}
+
+void LineOrderWarnings::record(const ReadRecord& r) {
+  gradients_.record(file_, r, found_);
+  if (r.is(formats::line_record(kw::kCurve))) {
+    const int64_t start = r.number("inizio"), end = start + r.number("lunghezza");
+    if (plan_reach_ && start < *plan_reach_) {
+      const int64_t reach = *plan_reach_;
+      const std::string laid = "the plan is laid in file order and already reaches " + metres_text(reach) +
+                               " (the curve at " + line_text(plan_line_) + ")";
+      Diagnostic d =
+          field_warning(file_, r.field("inizio"),
+                        end <= reach ? "the curve from " + metres_text(start) + " to " + metres_text(end) +
+                                           " lies within the plan laid before it: " + laid + ", so it turns nothing"
+                                     : "the curve from " + metres_text(start) + " overlaps the one before it: " + laid +
+                                           ", so it turns only from metre " + std::to_string(reach + 1),
+                        "put the curves in rising order of position, without overlap");
+      d.metres = as_long(start);
+      found_(std::move(d));
+    }
+    if (!plan_reach_ || end > *plan_reach_) {
+      plan_reach_ = end;
+      plan_line_ = r.keyword.line;
+    }
+  }
+  if (r.is(formats::line_record(kw::kMontagna))) montagna_ends(file_, r, found_);
+}
+
+void LineOrderWarnings::end(const SourceWalk& walk) { lost_keyword(file_, walk, found_); }
+
+TrainOrderWarnings::TrainOrderWarnings(const std::string& file, std::map<int64_t, int> signals,
+                                       const DiagnosticSink& found)
+    : file_(file),
+      found_(found),
+      speeds_(formats::train_record(kw::kSpeed), "the speed limit"),
+      adhesion_(formats::train_record(kw::kAdhesion), "the adhesion"),
+      signals_(std::move(signals)) {}
+
+void TrainOrderWarnings::record(const ReadRecord& r) {
+  speeds_.record(file_, r, found_);
+  adhesion_.record(file_, r, found_);
+  if (r.is(formats::train_record(kw::kStation))) {
+    const int64_t p = r.number("posizione");
+    if (station_position_ && p <= *station_position_) {
+      Diagnostic d = field_warning(file_, r.field("posizione"),
+                                   "stations come in rising order of position: the station at " + metres_text(p) +
+                                       " comes after one at " + metres_text(*station_position_) + " (" +
+                                       line_text(station_line_) + ")",
+                                   "put the stations in rising order of position");
+      d.metres = as_long(p);
+      found_(std::move(d));
+    }
+    station_position_ = p;
+    station_line_ = r.keyword.line;
+  }
+  // A signal takes the object cell round(p / 50 + 1), a code reduction the
+  // cell round(p / 50): written at the same metre they never share a cell.
+  if (r.is(formats::train_record(kw::kCodeReduction))) {
+    const int64_t p = r.number("posizione");
+    const auto s = signals_.find(p);
+    if (p < 0 || s == signals_.end()) return;
+    const int64_t signal_cell = object_cell(as_long(p)), code_cell = stretch_cell(as_long(p));
+    if (signal_cell == code_cell) return;
+    const std::string at = std::to_string(p);
+    Diagnostic d = field_warning(
+        file_, r.field("posizione"),
+        "the code reduction at " + metres_text(p) + " falls in cell " + std::to_string(code_cell) +
+            ", the signal at the same metre (" + line_text(s->second) + ") in cell " + std::to_string(signal_cell) +
+            ": a code point takes the cell of its position (" + at + " / 50), a signal the cell above it (" + at +
+            " / 50 + 1)",
+        "nothing to change if the code should change just before the signal: the two can never share a cell");
+    d.metres = as_long(p);
+    d.cell = code_cell;
+    found_(std::move(d));
+  }
+}
+
+void TrainOrderWarnings::end(const SourceWalk& walk) {
+  if (!walk.general_found) {
+    Diagnostic d;
+    d.severity = Severity::kWarning;
+    d.file = file_;
+    d.message =
+        "the train source has no \"[generale]\" header: everything before that header is skipped, so none of its "
+        "records is read and the compile succeeds with an empty run";
+    d.remedy = "put a line \"[generale]\" above the train records";
+    found_(std::move(d));
+    return;
+  }
+  lost_keyword(file_, walk, found_);
+}
+
+std::map<int64_t, int> signal_lines(std::string_view train_bytes) {
+  std::map<int64_t, int> signals;
+  (void)walk_train_records(train_bytes, [&signals](const ReadRecord& r) {
+    if (r.is(formats::train_record(kw::kSignal))) signals.emplace(r.number("posizione"), r.keyword.line);
+  });
+  return signals;
+}
+
+}  // namespace scenario::tool

@@ -1,0 +1,74 @@
+// Warnings for records that the compile reads in an order or a layout the
+// author most likely did not mean: runs (gradients, speed limits, adhesion)
+// and stations out of rising order, curves that overlap, a montagna written
+// end before start, a signal and a code reduction written at the same metre
+// that fall into different cells, a train source without "[generale]", and
+// a keyword that is its text's last field, which is never read. Each record
+// is looked at as it is read; what the warnings need of the records before
+// it is kept as a few numbers, not as the records.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "tools/diagnostics/diagnostics.h"
+#include "tools/checks/record_warnings_reader.h"
+
+namespace scenario::tool {
+
+// The rising order of one kind of run (gradient, speed limit, adhesion):
+// runs are laid in file order from one record's cell to the next.
+class RunOrder {
+ public:
+  RunOrder(const formats::RecordFormat& format, std::string what) : format_(format), what_(std::move(what)) {}
+  void record(const std::string& file, const ReadRecord& r, const DiagnosticSink& found);
+
+ private:
+  const formats::RecordFormat& format_;
+  std::string what_;
+  // The record whose cell lies furthest on: its cell, position and line.
+  std::optional<int64_t> reach_;
+  int64_t reached_position_ = 0;
+  int reached_line_ = 0;
+};
+
+// file and found must outlive them.
+class LineOrderWarnings {
+ public:
+  LineOrderWarnings(const std::string& file, const DiagnosticSink& found);
+  void record(const ReadRecord& r);
+  void end(const SourceWalk& walk);
+
+ private:
+  const std::string& file_;
+  const DiagnosticSink& found_;
+  RunOrder gradients_;
+  // The curve that laid the plan furthest: where the plan reaches, its line.
+  std::optional<int64_t> plan_reach_;
+  int plan_line_ = 0;
+};
+
+class TrainOrderWarnings {
+ public:
+  // signals: the first signal at each metre, by its line (signal_lines).
+  TrainOrderWarnings(const std::string& file, std::map<int64_t, int> signals, const DiagnosticSink& found);
+  void record(const ReadRecord& r);
+  void end(const SourceWalk& walk);
+
+ private:
+  const std::string& file_;
+  const DiagnosticSink& found_;
+  RunOrder speeds_;
+  RunOrder adhesion_;
+  std::optional<int64_t> station_position_;  // the station before, and its line
+  int station_line_ = 0;
+  std::map<int64_t, int> signals_;
+};
+
+// The line of the first signal written at each metre of a train source.
+[[nodiscard]] std::map<int64_t, int> signal_lines(std::string_view train_bytes);
+
+}  // namespace scenario::tool

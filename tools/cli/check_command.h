@@ -1,0 +1,20 @@
+// scenario check: every diagnostic of a pair of sources, and no file
+// written: the fast loop for an editor or a script.
+#pragma once
+
+#include <cstdio>
+
+#include "tools/session/source_check_run.h"
+
+namespace scenario::tool {
+
+struct CheckOptions : SourceOptions {
+  bool json = false;
+};
+
+// Returns 0 when no error (warnings allowed, unless werror), 1 when there is
+// one, 2 when the compile would end fatally, 64 usage, 74 a source cannot
+// be read.
+int run_check(const CheckOptions& options, std::FILE* out, std::FILE* err);
+
+}  // namespace scenario::tool

@@ -1,0 +1,275 @@
+#include "tools/cli/explain_command.h"
+
+#include <algorithm>
+#include <cctype>
+#include <span>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "compiler/error_table.h"
+#include "compiler/keywords.h"
+#include "compiler/record_examples.h"
+#include "compiler/source_formats.h"
+#include "tools/diagnostics/diagnostics.h"
+#include "tools/cli/exit_status.h"
+#include "tools/diagnostics/keyword_suggestion.h"
+
+namespace scenario::tool {
+
+namespace {
+
+namespace kw = keywords;
+using nlohmann::ordered_json;
+
+void print(std::FILE* f, const std::string& text) { std::fwrite(text.data(), 1, text.size(), f); }
+
+// A part of the two sources and the records it holds.
+struct Part {
+  std::string_view name;
+  std::span<const formats::RecordFormat> records;
+  std::span<const kw::Row> rows;
+};
+
+std::vector<Part> parts() {
+  return {
+      {"line source, general section", formats::general_records(), kw::kGeneralRows},
+      {"line source, line records", formats::line_records(), kw::kLineRows},
+      {"train source", formats::train_records(), kw::kTrainRows},
+  };
+}
+
+// ---- Error codes ----------------------------------------------------------
+
+// One source of an example as the author writes it: the repeated line once,
+// with a note of how often it stands there.
+std::string example_source_lines(const ErrorExample& e, ExampleSource source) {
+  const std::string_view given = source == kLineExample ? e.line_source : e.train_source;
+  const std::string_view text = given.empty() ? companion_example_source(source) : given;
+  std::string out;
+  size_t start = 0;
+  int line = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    out += "    " + std::string(text.substr(start, end - start)) + "\n";
+    if (e.times > 0 && e.repeated_source == source && e.repeated_line == line)
+      out += "    ... the line above " + std::to_string(e.times) + " times in all, each " + std::to_string(e.step) +
+             " m further along\n";
+    start = end + 1;
+    ++line;
+  }
+  return out;
+}
+
+std::string explain_code_text(const ErrorInfo& e) {
+  std::string out = "error " + std::to_string(e.code) + ": " + std::string(e.meaning) + "\n";
+  out += "  sets ErrorPosition: " + std::string(e.sets_position ? "yes, to the position it concerns" : "no") + "\n";
+  out += "  cause: " + std::string(e.cause) + "\n";
+  out += "  what to do: " + std::string(e.remedy) + "\n\n";
+  const ErrorExample& x = e.example;
+  out += "Example: these sources record error " + std::to_string(e.code) + "\n";
+  // The source the example is about comes first; a companion is any such
+  // source.
+  const bool line_given = !x.line_source.empty();
+  const bool train_given = !x.train_source.empty();
+  auto line_part = [&] {
+    if (x.no_line_source) return std::string("  no line source file at all\n");
+    return std::string(line_given ? "  line source (ROUTE_linea.txt):\n"
+                                  : "  line source (ROUTE_linea.txt), any that compiles, such as:\n") +
+           example_source_lines(x, kLineExample);
+  };
+  auto train_part = [&] {
+    return std::string(train_given ? "  train source (ROUTE_TRAIN-.txt):\n"
+                                   : "  train source (ROUTE_TRAIN-.txt), any that compiles, such as:\n") +
+           example_source_lines(x, kTrainExample);
+  };
+  out += train_given && !line_given ? train_part() + line_part() : line_part() + train_part();
+  return out;
+}
+
+ordered_json explain_code_json(const ErrorInfo& e) {
+  ordered_json j;
+  j["code"] = e.code;
+  j["name"] = e.name;
+  j["sets_position"] = e.sets_position;
+  j["meaning"] = e.meaning;
+  j["cause"] = e.cause;
+  j["remedy"] = e.remedy;
+  const ExampleTexts texts = example_texts(e.example);
+  j["example"]["line_source"] = texts.line ? ordered_json(*texts.line) : ordered_json(nullptr);
+  j["example"]["train_source"] = texts.train;
+  return j;
+}
+
+// "1 to 13, 15 to 22, 24, 25, ..." for the codes of the table.
+std::string code_ranges() {
+  std::string out;
+  const auto table = error_table();
+  for (size_t i = 0; i < table.size();) {
+    size_t j = i;
+    while (j + 1 < table.size() && table[j + 1].code == table[j].code + 1) ++j;
+    if (!out.empty()) out += ", ";
+    out += std::to_string(table[i].code);
+    if (j > i + 1)
+      out += " to " + std::to_string(table[j].code);
+    else if (j == i + 1)
+      out += ", " + std::to_string(table[j].code);
+    i = j + 1;
+  }
+  return out;
+}
+
+// ---- Records --------------------------------------------------------------
+
+std::string keyword_test(const kw::Row& row) {
+  std::string out = "a field containing \"" + std::string(row.first) + "\"";
+  if (!row.second.empty()) out += " and \"" + std::string(row.second) + "\"";
+  out += row.ignore_case ? ", letter case ignored" : ", letter case as written";
+  return out;
+}
+
+std::string padded(std::string_view s, size_t width) {
+  std::string out(s);
+  if (out.size() < width) out.append(width - out.size(), ' ');
+  return out;
+}
+
+std::string explain_record_text(const Part& part, const formats::RecordFormat& r) {
+  std::string meaning(r.meaning);
+  if (!meaning.empty()) meaning[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(meaning[0])));
+  std::string out = std::string(r.keyword.written) + " (" + std::string(part.name) + "): " + meaning + ".\n";
+  out += "  keyword: " + keyword_test(r.keyword) + "\n\n";
+
+  struct Column {
+    std::string_view title;
+    std::string (*of)(const formats::FieldFormat&);
+  };
+  static constexpr Column kColumns[] = {
+      {"field", [](const formats::FieldFormat& f) { return std::string(f.name); }},
+      {"type", [](const formats::FieldFormat& f) { return std::string(formats::type_name(f.type)); }},
+      {"unit", [](const formats::FieldFormat& f) { return f.unit.empty() ? std::string("-") : std::string(f.unit); }},
+      {"expected", [](const formats::FieldFormat& f) { return formats::expects(f); }},
+      {"meaning", [](const formats::FieldFormat& f) { return std::string(f.meaning); }},
+  };
+  std::vector<size_t> widths;
+  for (const Column& c : kColumns) {
+    size_t w = c.title.size();
+    for (const auto& f : r.fields) w = std::max(w, c.of(f).size());
+    widths.push_back(w);
+  }
+  const size_t number_width = std::to_string(r.fields.size()).size();
+  auto row = [&](std::string_view number, auto cell) {
+    std::string line = "  " + padded(number, number_width);
+    for (size_t c = 0; c < std::size(kColumns); ++c) {
+      const bool last = c + 1 == std::size(kColumns);
+      line += "  " + (last ? std::string(cell(c)) : padded(cell(c), widths[c]));
+    }
+    return line + "\n";
+  };
+  out += row("#", [&](size_t c) { return std::string(kColumns[c].title); });
+  for (size_t i = 0; i < r.fields.size(); ++i)
+    out += row(std::to_string(i + 1), [&](size_t c) { return kColumns[c].of(r.fields[i]); });
+  out += "\nExample:\n    " + std::string(formats::record_example(r).row) + "\n";
+  return out;
+}
+
+ordered_json explain_record_json(const Part& part, const formats::RecordFormat& r) {
+  ordered_json j;
+  j["keyword"] = r.keyword.written;
+  j["part"] = part.name;
+  j["meaning"] = r.meaning;
+  j["keyword_test"] = keyword_test(r.keyword);
+  j["fields"] = ordered_json::array();
+  for (const auto& f : r.fields) {
+    ordered_json field;
+    field["name"] = f.name;
+    field["type"] = formats::type_name(f.type);
+    field["unit"] = f.unit;
+    field["meaning"] = f.meaning;
+    field["expects"] = formats::expects(f);
+    j["fields"].push_back(field);
+  }
+  j["example"] = formats::record_example(r).row;
+  return j;
+}
+
+// ---- The index ------------------------------------------------------------
+
+std::string index_text() {
+  std::string out = "Error codes (scenario explain CODE):\n";
+  for (const ErrorInfo& e : error_table())
+    out += "  " + padded(std::to_string(e.code), 4) + " " + std::string(e.meaning) + "\n";
+  for (const Part& p : parts()) {
+    out += "\nRecords of the " + std::string(p.name) + " (scenario explain KEYWORD):\n";
+    for (const auto& r : p.records) out += "  " + padded(r.keyword.written, 30) + " " + std::string(r.meaning) + "\n";
+  }
+  return out;
+}
+
+bool all_digits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+int run_explain(const std::vector<std::string>& words, bool json, std::FILE* out, std::FILE* err) {
+  std::string subject;
+  for (const auto& w : words) subject += (subject.empty() ? "" : " ") + w;
+
+  if (subject.empty()) {
+    if (json) {
+      ordered_json j;
+      j["codes"] = ordered_json::array();
+      for (const ErrorInfo& e : error_table()) j["codes"].push_back(explain_code_json(e));
+      j["records"] = ordered_json::array();
+      for (const Part& p : parts())
+        for (const auto& r : p.records) j["records"].push_back(explain_record_json(p, r));
+      print(out, j.dump() + "\n");
+    } else {
+      print(out, index_text());
+    }
+    return kExitClean;
+  }
+
+  if (all_digits(subject)) {
+    const auto info = subject.size() <= 9 ? error_info(std::stoi(subject)) : std::nullopt;
+    if (!info) {
+      print(err, "scenario explain: there is no error code " + subject + "; the codes are " + code_ranges() +
+                     " (scenario explain lists them)\n");
+      return kExitUsage;
+    }
+    print(out, json ? explain_code_json(*info).dump() + "\n" : explain_code_text(*info));
+    return kExitClean;
+  }
+
+  // Every record the field opens, as the readers try them.
+  ordered_json matched = ordered_json::array();
+  std::string text;
+  for (const Part& p : parts()) {
+    kw::for_each_match(p.records, subject, [&](size_t i) {
+      text += (text.empty() ? "" : "\n") + explain_record_text(p, p.records[i]);
+      matched.push_back(explain_record_json(p, p.records[i]));
+      return true;
+    });
+  }
+  if (matched.empty()) {
+    std::string message = "scenario explain: \"" + shown_text(subject, ShownAs::kCommandLine) +
+                          "\" is neither an error code nor a field that opens a record";
+    std::vector<kw::Row> rows;
+    for (const Part& p : parts()) rows.insert(rows.end(), p.rows.begin(), p.rows.end());
+    if (auto s = suggest_keyword(subject, rows)) message += "; did you mean " + *s + "?";
+    print(err, message + " (scenario explain lists the codes and keywords)\n");
+    return kExitUsage;
+  }
+  if (json) {
+    ordered_json j;
+    j["records"] = matched;
+    print(out, j.dump() + "\n");
+  } else {
+    print(out, text);
+  }
+  return kExitClean;
+}
+
+}  // namespace scenario::tool

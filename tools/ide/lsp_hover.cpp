@@ -1,0 +1,189 @@
+#include "tools/ide/lsp_hover.h"
+
+#include <variant>
+
+#include "compiler/field_reader.h"
+#include "output/field_meanings.h"
+
+namespace scenario::tool::lsp {
+
+namespace {
+
+// Text made safe for a Markdown table cell: readable bytes, and the
+// characters Markdown gives a meaning escaped.
+std::string markdown(std::string_view bytes) {
+  const std::string shown = shown_text(bytes);
+  std::string out;
+  for (char c : shown) {
+    if (std::string_view("\\`*_|<>[]#").find(c) != std::string_view::npos) out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+std::string read_as(const formats::FieldFormat& format, const FieldSpan& field) {
+  if (format.type == formats::FieldType::kText)
+    return field.field.text.size() > kMaxTextBytes ? "too long: more than 65535 bytes"
+                                                   : "text of " + std::to_string(field.field.text.size()) + " bytes";
+  const std::optional<int64_t> v = parse_number(field.field.text);
+  if (!v) return "no number: does not read";
+  if (*v < formats::type_min(format.type) || *v > formats::type_max(format.type))
+    return "outside " + std::string(formats::type_name(format.type)) + ": does not read";
+  return std::to_string(*v);
+}
+
+std::string value_text(const NamedField& f) {
+  if (const auto* n = std::get_if<int64_t>(&f.value)) return std::to_string(*n);
+  std::string out = "\"";
+  out += markdown(std::get<std::string>(f.value));
+  return out + "\"";
+}
+
+// "value1 42 (s1*10+d1)" for every field of the list that differs from
+// before (or every used field, without before).
+std::string changed_fields(const std::vector<NamedField>& now, const std::vector<NamedField>* before,
+                           bool only_used) {
+  std::string out;
+  for (size_t i = 0; i < now.size(); ++i) {
+    if (before && i < before->size() && (*before)[i].value == now[i].value) continue;
+    if (!before && only_used && now[i].meaning.empty()) continue;
+    if (!out.empty()) out += ", ";
+    out += std::string(now[i].name) + " " + value_text(now[i]);
+    if (!now[i].meaning.empty()) out += " (" + std::string(now[i].meaning) + ")";
+  }
+  return out;
+}
+
+// The object fields of a cell (kind, value1 to value4, timer): the first
+// six of cell_fields.
+constexpr size_t kObjectFields = 6;
+
+std::string object_text(const TrackCell& c) {
+  std::vector<NamedField> fields = cell_fields(c);
+  fields.resize(kObjectFields);
+  std::string out(cell_kind_name(c.kind));
+  fields.erase(fields.begin());  // the kind is named already
+  for (const NamedField& f : fields) {
+    if (f.meaning.empty() || std::get<int64_t>(f.value) == 0) continue;
+    out += ", " + std::string(f.name) + " " + value_text(f) + " (" + std::string(f.meaning) + ")";
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string record_help(const EditorRecord& record, std::optional<size_t> active,
+                        const std::vector<Diagnostic>& diagnostics) {
+  const formats::RecordFormat& format = *record.format;
+  std::string out = "**" + markdown(format.keyword.written) + "**: " + std::string(format.meaning) + "\n\n";
+  out += "| | field | written | read as | unit | meaning | expected |\n|---|---|---|---|---|---|---|\n";
+  for (size_t i = 0; i < format.fields.size(); ++i) {
+    const formats::FieldFormat& f = format.fields[i];
+    const bool have = i < record.fields.size();
+    out += active && *active == i ? "| ▶ " : "| ";
+    out += "| " + std::string(f.name) + " | " + (have ? markdown(record.fields[i].field.text) : "*missing*") + " | " +
+           (have ? read_as(f, record.fields[i]) : "") + " | " + (f.unit.empty() ? "–" : std::string(f.unit)) + " | " +
+           std::string(f.meaning) + " | " + formats::expects(f) + " |\n";
+  }
+  // What the checker says of the record's fields: wraps, roundings, refusals.
+  std::string notes;
+  for (const Diagnostic& d : diagnostics) {
+    for (size_t i = 0; i < record.fields.size(); ++i) {
+      const Field& f = record.fields[i].field;
+      if (d.line != f.line || d.column != f.column) continue;
+      notes += "- " + std::string(format.fields[i].name) + ": " +
+               (d.severity == Severity::kError ? "error: " : "warning: ") + markdown(d.message) +
+               (d.code ? " [code " + std::to_string(*d.code) + "]" : "") + "\n";
+    }
+    if (d.line == record.keyword.field.line && d.column == record.keyword.field.column)
+      notes += std::string("- the record: ") + (d.severity == Severity::kError ? "error: " : "warning: ") +
+               markdown(d.message) + "\n";
+  }
+  if (!notes.empty()) out += "\n" + notes;
+  if (!record.complete) out += "\nThe text ends inside this record.\n";
+  return out;
+}
+
+std::optional<int32_t> compiled_record(const Compiled& compiled, SourceKind kind, const Field& keyword, size_t nth) {
+  for (size_t i = 0; i < compiled.records.size(); ++i) {
+    const RecordRead& r = compiled.records[i];
+    if (r.at.file != kind || r.at.line != keyword.line || r.at.column != keyword.column) continue;
+    if (nth == 0) return static_cast<int32_t>(i);
+    --nth;
+  }
+  return std::nullopt;
+}
+
+std::string landing_help(const Compiled& with, const Compiled* without, int32_t record) {
+  const RouteModel& m = with.model;
+  std::vector<std::string> lines;
+  const auto& origins = m.provenance.cells;
+  for (size_t c = 0; c < origins.size() && c < m.grid.size(); ++c) {
+    if (origins[c].record != record) continue;
+    const auto cell = static_cast<int64_t>(c);
+    lines.push_back("cell " + std::to_string(c) + ", " + std::to_string(object_position(cell, m.cell(cell).kind)) +
+                    " m: " + object_text(m.cell(cell)) + (origins[c].by_pass ? " (placed by the cab-code pass)" : ""));
+  }
+  // What else the record marks or changes: the cells that differ from the
+  // compile without it, consecutive cells with one change told as one run.
+  std::vector<std::string> marks;
+  if (without && without->model.grid.size() == m.grid.size()) {
+    const TrackGrid& before = without->model.grid;
+    std::string run_text;
+    size_t run_from = 0;
+    auto flush = [&](size_t to) {
+      if (run_text.empty()) return;
+      const std::string cells = to == run_from ? "cell " + std::to_string(run_from)
+                                               : "cells " + std::to_string(run_from) + "–" + std::to_string(to);
+      marks.push_back(cells + ", from " + std::to_string(run_from * 50) + " m: " + run_text);
+      run_text.clear();
+    };
+    for (size_t c = 0; c < m.grid.size(); ++c) {
+      std::string text;
+      if (origins[c].record != record && !(m.grid[c] == before[c])) {
+        const std::vector<NamedField> now = cell_fields(m.grid[c]);
+        const std::vector<NamedField> old = cell_fields(before[c]);
+        text = changed_fields(now, &old, false);
+      }
+      if (text != run_text || text.empty()) {
+        flush(c == 0 ? 0 : c - 1);
+        run_text = text;
+        run_from = c;
+      }
+    }
+    flush(m.grid.size() - 1);
+  }
+  std::string out;
+  if (!lines.empty() || !marks.empty()) {
+    out += "**Where it lands**\n\n";
+    size_t shown = 0;
+    for (const auto* list : {&lines, &marks})
+      for (const std::string& l : *list)
+        if (shown++ < kMostCellLines) out += "- " + l + "\n";
+    if (shown > kMostCellLines) out += "- … and " + std::to_string(shown - kMostCellLines) + " more\n";
+  }
+  if (without && m.grid_sized() && !without->model.grid_sized())
+    out += "- without this record there is no track grid; with it, cells 0 to " + std::to_string(m.grid_end) + "\n";
+  // The scenario records it writes: those the provenance names, and those
+  // that differ from the compile without it.
+  const bool comparable = without && without->model.grid_sized() == m.grid_sized();
+  std::string table;
+  for (int r = 0; r < kScenarioRecords; ++r) {
+    const auto i = static_cast<size_t>(r);
+    const ScenarioRecord& rec = m.table[i];
+    std::string fields;
+    if (m.provenance.table[i] == record) {
+      fields = changed_fields(record_fields(r, rec), nullptr, true);
+    } else if (comparable && !(without->model.table[i] == rec)) {
+      const std::vector<NamedField> old = record_fields(r, without->model.table[i]);
+      fields = changed_fields(record_fields(r, rec), &old, false);
+    }
+    if (!fields.empty())
+      table += "- record " + std::to_string(r) + " (" + std::string(role_name(record_role(r, rec))) + "): " + fields +
+               "\n";
+  }
+  if (!table.empty()) out += "\n**Scenario records it writes**\n\n" + table;
+  return out;
+}
+
+}  // namespace scenario::tool::lsp

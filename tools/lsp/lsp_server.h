@@ -1,0 +1,75 @@
+// The language server for both source kinds: it answers the editor's
+// requests and sends the diagnostics of every open source as it changes.
+// It keeps no state beyond the open documents, the last check of each and
+// the last compile of each pair; every answer is worked out from the
+// compiler's own tables, checker and compile.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tools/diagnostics/diagnostics.h"
+#include "tools/ide/lsp_compiled.h"
+#include "tools/lsp/lsp_workspace.h"
+
+namespace scenario::tool::lsp {
+
+// The protocol's error codes.
+namespace rpc_error {
+inline constexpr int kParseError = -32700;
+inline constexpr int kInvalidRequest = -32600;
+inline constexpr int kMethodNotFound = -32601;
+inline constexpr int kInvalidParams = -32602;
+inline constexpr int kInternalError = -32603;
+inline constexpr int kServerNotInitialized = -32002;
+}  // namespace rpc_error
+
+class Server {
+ public:
+  explicit Server(const FileAccess& files) : files_(files) {}
+
+  // Handles one message (the JSON text of a request, a notification or a
+  // response) and gives the messages to send back, in order. The text is
+  // let go of once read.
+  [[nodiscard]] std::vector<nlohmann::json> handle(std::string body);
+
+  // The answer to input that was no message at all.
+  [[nodiscard]] static nlohmann::json framing_error(const std::string& problem);
+
+  // True once the editor asked the server to exit.
+  [[nodiscard]] bool exited() const { return exited_; }
+  // The exit status: 0 when "shutdown" came before "exit" (or before the
+  // input ended), 1 otherwise.
+  [[nodiscard]] int exit_status() const { return shutdown_ ? 0 : 1; }
+
+ private:
+  struct Cached {
+    std::string key;  // the pair and the versions it was compiled from
+    std::shared_ptr<const Compiled> compiled;
+  };
+
+  nlohmann::json request(const std::string& method, const nlohmann::json& params, std::vector<nlohmann::json>& out);
+  // May take the text out of params.
+  void notification(const std::string& method, nlohmann::json& params, std::vector<nlohmann::json>& out);
+  void publish(const Document& changed, std::vector<nlohmann::json>& out);
+
+  const Document& document(const nlohmann::json& params) const;
+  nlohmann::json hover(const Document& doc, size_t offset);
+  nlohmann::json formatting(const Document& doc, std::vector<nlohmann::json>& out);
+  std::shared_ptr<const Compiled> compiled_pair(const SourcePairing& pair);
+
+  const FileAccess& files_;
+  Workspace workspace_;
+  std::map<std::string, std::vector<Diagnostic>> checked_;  // per document: the diagnostics of its file
+  Cached cache_;
+  bool initialized_ = false;
+  bool shutdown_ = false;
+  bool exited_ = false;
+};
+
+}  // namespace scenario::tool::lsp

@@ -1,0 +1,225 @@
+#include "tools/session/check_sources.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "compiler/compile_context.h"
+#include "compiler/error_codes.h"
+#include "compiler/source_store.h"
+#include "output/memorizza_percorso.h"
+#include "tools/diagnostics/diagnostic_bound.h"
+#include "output/field_meanings.h"
+#include "tools/checks/record_warnings.h"
+#include "tools/checks/source_lint.h"
+
+namespace scenario::tool {
+
+namespace {
+
+// Past this many refused records the reading on stops: a text that is no
+// source at all would otherwise be compiled once for each of its fields.
+constexpr size_t kMostRefusals = 100;
+
+// The texts of a check as the compile reads them, without a copy of their
+// own: each read makes the one copy the compile works on.
+class TextViews : public SourceStore {
+ public:
+  TextViews(std::string_view line, std::string_view train) : line_(line), train_(train) {}
+  bool exists(SourceKind k) const override { return k == SourceKind::kLine ? line_.has_value() : train_.has_value(); }
+  std::optional<std::string> read(SourceKind k) override {
+    const std::optional<std::string_view>& t = k == SourceKind::kLine ? line_ : train_;
+    return t ? std::optional<std::string>(std::string(*t)) : std::nullopt;
+  }
+  void remove(SourceKind k) override { (k == SourceKind::kLine ? line_ : train_).reset(); }
+
+ private:
+  std::optional<std::string_view> line_, train_;
+};
+
+// One compile of the sources in memory, with some records left out, and
+// everything it heard.
+struct Round {
+  RouteModel model;
+  ErrorCollector collector;
+  RecordReads records;
+  PercorsoResult result;
+};
+
+Round compile_round(const CheckInput& in, const std::vector<SourceLocation>& left_out) {
+  Round r;
+  r.model.route_name = in.route;
+  r.model.train_number = in.train;
+  TextViews store(in.line_bytes, in.train_bytes);
+  CompileContext ctx{r.model, store, &r.collector};
+  ctx.left_out = left_out;
+  r.result = compile_scenario(ctx, in.with_profile ? 1 : 0);
+  r.records = std::move(ctx.records);
+  return r;
+}
+
+bool placed_by_pass(int32_t code) {
+  return code == error::kNoCellBeforeSignal || code == error::kBandFull || code == error::kWalkFull;
+}
+
+// A refusal of one record: reading that record ended the compile's reading
+// (or, for a record beyond the grid, its phase).
+bool refuses_a_record(const ErrorEvent& e) { return e.where.has_value() && !placed_by_pass(e.code); }
+
+// Without a valid route length there is no grid for anything after it.
+bool leaves_no_grid(int32_t code) {
+  return code == error::kRouteTooLong || code == error::kRouteNotPositive || code == error::kNoRouteLength ||
+         code == error::kNoGeneralSection || code == error::kNoLineSource;
+}
+
+class Namer {
+ public:
+  Namer(const CheckInput& in, const Round& r) : in_(in), r_(r) {}
+
+  const std::string& file_of(SourceKind k) const { return k == SourceKind::kLine ? in_.line_file : in_.train_file; }
+
+  const RecordRead* record(int32_t index) const {
+    return index >= 0 && static_cast<size_t>(index) < r_.records.size() ? &r_.records[static_cast<size_t>(index)]
+                                                                         : nullptr;
+  }
+
+  std::string place(const RecordRead& rec) const {
+    return file_of(rec.at.file) + ":" + std::to_string(rec.at.line);
+  }
+
+  // "the warning board marker of the record "rallentamento" at t-.txt:22"
+  std::optional<RelatedNote> occupant(int64_t cell) const {
+    const auto& cells = r_.model.provenance.cells;
+    if (cell < 0 || static_cast<size_t>(cell) >= cells.size()) return std::nullopt;
+    const CellOrigin origin = cells[static_cast<size_t>(cell)];
+    const RecordRead* rec = record(origin.record);
+    const std::string what(cell_kind_name(r_.model.cell(cell).kind));
+    RelatedNote n;
+    n.message = "cell " + std::to_string(cell) + " already holds the " + what;
+    if (origin.by_pass) n.message += " the cab-code placement put there";
+    if (rec) {
+      n.file = file_of(rec->at.file);
+      n.line = rec->at.line;
+      n.column = rec->at.column;
+      n.message += (origin.by_pass ? " for \"" : " of \"") + rec->keyword + "\" at " + place(*rec);
+    }
+    return n;
+  }
+
+ private:
+  const CheckInput& in_;
+  const Round& r_;
+};
+
+// The diagnostic of one recorded error, placed on the value it concerns and
+// naming what holds the cell it wanted.
+Diagnostic diagnose(const ErrorEvent& e, const CheckInput& in, const Round& r) {
+  const Namer names(in, r);
+  Diagnostic d = compile_error_diagnostic(e, in.line_file, in.train_file);
+  if (e.position) d.metres = *e.position;
+  if (e.detail.cell) d.cell = *e.detail.cell;
+
+  if (const RecordRead* rec = names.record(e.record_index); rec && !placed_by_pass(e.code)) {
+    if (e.detail.field && static_cast<size_t>(*e.detail.field) < rec->fields.size()) {
+      const FieldPlace& f = rec->fields[static_cast<size_t>(*e.detail.field)];
+      d.line = f.line;
+      d.column = f.column;
+      d.length = f.length;
+    } else if (!e.value_at) {
+      d.length = static_cast<int>(std::min<size_t>(rec->keyword.size(), 1u << 20));
+    }
+  }
+  if (e.detail.cell && !placed_by_pass(e.code)) {
+    if (auto n = names.occupant(*e.detail.cell)) d.related.push_back(*n);
+  }
+  if (placed_by_pass(e.code) && e.detail.concerns_cell) {
+    // The pass works for a slowdown start or a signal: the error stands at
+    // that record.
+    const auto& cells = r.model.provenance.cells;
+    const auto c = static_cast<size_t>(*e.detail.concerns_cell);
+    if (c < cells.size()) {
+      if (const RecordRead* rec = names.record(cells[c].record)) {
+        d.file = names.file_of(rec->at.file);
+        d.line = rec->at.line;
+        d.column = rec->at.column;
+        d.length = static_cast<int>(std::min<size_t>(rec->keyword.size(), 1u << 20));
+        d.message += ", placing codes for the " + std::string(cell_kind_name(r.model.cell(*e.detail.concerns_cell).kind)) +
+                     " in cell " + std::to_string(*e.detail.concerns_cell);
+      }
+    }
+  }
+  return d;
+}
+
+}  // namespace
+
+size_t CheckResult::errors() const { return count_problems(diagnostics).errors; }
+
+size_t CheckResult::warnings() const { return count_problems(diagnostics).warnings; }
+
+CheckResult check_sources(const CheckInput& in) {
+  CheckResult out;
+  // Whatever the texts hold, a file's listing keeps its first problems and
+  // counts the rest.
+  DiagnosticBound found(in.line_file, in.train_file);
+  const LintOptions lint{in.with_profile, in.check_encoding};
+  lint_line_source(in.line_file, in.line_bytes, lint, found.sink());
+  lint_train_source(in.train_file, in.train_bytes, lint, found.sink());
+  // The warnings of stored values lay each slowdown on a grid of the whole
+  // line, a time that grows with the records: a source far larger than any
+  // line needs is checked for errors only.
+  constexpr size_t kLargestWarnedSource = 16u << 20;
+  if (in.line_bytes.size() <= kLargestWarnedSource && in.train_bytes.size() <= kLargestWarnedSource)
+    record_warnings({in.line_file, in.train_file, in.line_bytes, in.train_bytes, in.with_profile}, found.sink());
+
+  // The compile as it is: its ErrorCode, ErrorPosition and final checks.
+  std::vector<SourceLocation> left_out;
+  Round round = compile_round(in, left_out);
+  out.error_code = round.model.ErrorCode;
+  out.error_position = round.model.ErrorPosition;
+  out.failed_check = round.result.failed_check;
+  out.grid_sized = round.model.grid_sized();
+  const std::optional<Diagnostic> fatal = fatal_diagnostic(round.result);
+
+  // Each round reads up to the first record the format refuses; the next
+  // reads on as if that record were not there. The last round, with no
+  // record refused, brings the errors of the cab-code placement, the end of
+  // reading and the final checks.
+  while (true) {
+    const auto& heard = round.collector.errors;
+    const auto refusal = std::find_if(heard.begin(), heard.end(), refuses_a_record);
+    if (refusal == heard.end() || left_out.size() >= kMostRefusals) {
+      for (const ErrorEvent& e : heard) found.add(diagnose(e, in, round));
+      break;
+    }
+    Diagnostic d = diagnose(*refusal, in, round);
+    d.stops_compile = left_out.empty();
+    d.message += d.stops_compile ? "; the compile stops here" : "; would be refused next";
+    found.add(std::move(d));
+    // A refusal outside every record (the text ends inside the general
+    // section) cannot be read past.
+    const SourceLocation at = *refusal->where;
+    const bool again = std::any_of(left_out.begin(), left_out.end(), [&](const SourceLocation& l) {
+      return l.file == at.file && l.line == at.line && l.column == at.column;
+    });
+    if (leaves_no_grid(refusal->code) || again || refusal->record_index < 0) break;
+    left_out.push_back(at);
+    // The round before goes first: two compiles of a large text are not
+    // kept at once.
+    round = Round{};
+    round = compile_round(in, left_out);
+  }
+  if (left_out.size() >= kMostRefusals) {
+    Diagnostic d;
+    d.message = "more than " + std::to_string(kMostRefusals) + " refused records; the rest was not looked at";
+    found.add(std::move(d));
+  }
+
+  if (fatal) found.add(*fatal);
+
+  // File order: the line source, the train source, then what concerns no
+  // place in either; warnings and errors of one place in the order found.
+  out.diagnostics = found.take();
+  return out;
+}
+
+}  // namespace scenario::tool

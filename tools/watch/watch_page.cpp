@@ -1,0 +1,49 @@
+#include "tools/watch/watch_page.h"
+
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "tools/cli/report_command.h"
+#include "tools/view/report_data.h"
+#include "tools/view/report_html.h"
+
+namespace scenario::tool {
+
+namespace {
+
+// Opens the event stream of the server that gave the page; each message is
+// one round's data. The browser opens the stream again by itself when the
+// server restarts.
+constexpr const char* kLiveScript =
+    "<script>(function(){var s=new EventSource('/events');s.onmessage=function(e){"
+    "var r=window.scenarioReport;if(r&&r.update)r.update(JSON.parse(e.data));};})();</script>";
+
+}  // namespace
+
+std::string live_page(std::string page) {
+  // The report page may connect nowhere; served, it may open the stream of
+  // the server that gave it, and nothing else.
+  constexpr std::string_view kNowhere = "default-src 'none';";
+  if (const size_t csp = page.find(kNowhere); csp != std::string::npos)
+    page.insert(csp + kNowhere.size(), " connect-src 'self';");
+  const size_t body = page.rfind("</body>");
+  page.insert(body == std::string::npos ? page.size() : body, kLiveScript);
+  return page;
+}
+
+RoundPage round_page(const CompileRun& run, const WatchOptions& o) {
+  ReportInput in = report_input_of(run, o);
+  // A round whose sources could not be read shows an empty line and why.
+  if (run.checked.failed_status) {
+    in.sources.reset();
+    in.notes.push_back(run.checked.problem);
+  }
+  const nlohmann::ordered_json data = report_data(in);
+  RoundPage page;
+  page.data = data.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  page.html = live_page(report_html(data));
+  return page;
+}
+
+}  // namespace scenario::tool

@@ -1,0 +1,25 @@
+// The page `scenario watch --serve` shows for a round: the report page of
+// the round's compile, with a small script that opens the server's event
+// stream and hands each new round's data to the page, which redraws itself
+// in place, keeping its zoom and position.
+#pragma once
+
+#include <string>
+
+#include "tools/cli/compile_command.h"
+#include "tools/watch/watch_command.h"
+
+namespace scenario::tool {
+
+struct RoundPage {
+  std::string html;  // the whole page, with the live script
+  std::string data;  // the page's data as one line of JSON, for the event stream
+};
+
+[[nodiscard]] RoundPage round_page(const CompileRun& run, const WatchOptions& o);
+
+// The report page with the script that keeps it live inserted before its
+// closing body tag (or at its end when there is none).
+[[nodiscard]] std::string live_page(std::string page);
+
+}  // namespace scenario::tool
