@@ -10,7 +10,7 @@
 #include "fuzz/fuzz_input.h"
 #include "output/decoders.h"
 #include "output/encoders.h"
-#include "tools/cli/dump_command.h"
+#include "tools/files/binary_files.h"
 #include "tools/files/dump_writer.h"
 #include "tools/files/file_checks.h"
 #include "tools/view/plot_data.h"

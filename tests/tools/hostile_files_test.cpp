@@ -21,7 +21,7 @@
 #include "tests/support/sanitizers.h"
 #include "tests/tools/sample_scenario.h"
 #include "tests/tools/tool_run.h"
-#include "tools/cli/dump_command.h"
+#include "tools/files/binary_files.h"
 #include "tools/session/file_limits.h"
 
 namespace scenario::tool {

@@ -9,7 +9,7 @@
 #include "scenario/builtin_texts.h"
 #include "scenario/text_file.h"
 #include "tools/cli/blank_scenario.h"
-#include "tools/ide/lsp_compiled.h"
+#include "tools/session/compiled_sources.h"
 
 namespace scenario::tool::lsp {
 namespace {

@@ -20,7 +20,7 @@
 #include "tests/support/sanitizers.h"
 #include "tests/tools/lsp_session.h"
 #include "tests/tools/tool_run.h"
-#include "tools/ide/lsp_compiled.h"
+#include "tools/session/compiled_sources.h"
 #include "tools/lsp/lsp_diagnostics.h"
 #include "tools/lsp/lsp_server.h"
 

@@ -12,7 +12,8 @@
 #include "scenario/cp1252.h"
 #include "tests/tools/sample_scenario.h"
 #include "tests/tools/tool_run.h"
-#include "tools/cli/report_command.h"
+#include "tools/cli/exit_status.h"
+#include "tools/view/report_build.h"
 #include "tools/view/report_html.h"
 #include "tools/view/report_kilometres.h"
 
@@ -35,6 +36,18 @@ std::string joined(std::span<const std::string_view> lines) {
   return text;
 }
 
+// A page made, as the command would end: its data, exit status and messages.
+struct ReportOutcome {
+  json data;
+  int status = 0;
+  std::string messages;
+};
+
+ReportOutcome outcome_of(const Result<ReportMade>& made) {
+  if (!made.ok()) return {nullptr, exit_status_of(made.failure().kind), made.failure().message};
+  return {made.value().data, made.value().holds_errors ? kExitCompileError : kExitClean, made.value().messages};
+}
+
 // The sources of a scenario written into dir as ROUTE_linea.txt and
 // ROUTE_TRAIN-.txt; returns the report of them.
 ReportOutcome report_of(const fs::path& dir, const std::string& line, const std::string& train,
@@ -46,7 +59,7 @@ ReportOutcome report_of(const fs::path& dir, const std::string& line, const std:
   SourceOptions o;
   o.line_source = l.string();
   o.train_source = t.string();
-  return report_of_sources(o);
+  return outcome_of(report_of_sources(o));
 }
 
 std::string source_line(const std::string& text, int line) {
@@ -180,7 +193,7 @@ TEST(ReportData, CompiledFilesGiveTheSameLineWithoutSourcesAndTellOfBadCheckCode
   const fs::path dir = scratch_dir("report-compiled");
   const RouteModel m = scenario::testing::sample_model();
   const FileNames n = scenario::testing::write_sample_files(m, dir);
-  const ReportOutcome r = report_of_compiled({(dir / n.track_file).string()});
+  const ReportOutcome r = outcome_of(report_of_compiled({(dir / n.track_file).string()}));
   ASSERT_EQ(r.status, 0) << r.messages;
   const json& d = r.data;
   EXPECT_EQ(d["from"], "compiled");
@@ -199,7 +212,7 @@ TEST(ReportData, CompiledFilesGiveTheSameLineWithoutSourcesAndTellOfBadCheckCode
   bad.table[record::kRoute].long4 += 1;
   const fs::path other = scratch_dir("report-compiled-bad");
   const FileNames b = scenario::testing::write_sample_files(bad, other);
-  const ReportOutcome rb = report_of_compiled({(other / b.track_file).string()});
+  const ReportOutcome rb = outcome_of(report_of_compiled({(other / b.track_file).string()}));
   EXPECT_EQ(rb.status, 1);
   EXPECT_TRUE(std::any_of(rb.data["checks"].begin(), rb.data["checks"].end(),
                           [](const json& c) { return c["ok"] == false && !c["expected"].is_null(); }));

@@ -1,16 +1,18 @@
 #include "tools/cli/check_command.h"
 
 #include "tools/cli/exit_status.h"
+#include "tools/cli/printing.h"
+#include "tools/session/source_session.h"
 
 namespace scenario::tool {
 
 int run_check(const CheckOptions& o, std::FILE* out, std::FILE* err) {
-  CheckedSources checked = read_and_check(o, "check");
-  if (checked.failed_status) {
-    print_text(err, checked.problem);
-    return *checked.failed_status;
+  const Result<SourceSession> session = SourceSession::open(o, "check");
+  if (!session.ok()) {
+    print_text(err, session.failure().message);
+    return exit_status_of(session.failure().kind);
   }
-  const CheckResult& c = checked.check;
+  const CheckResult& c = session.value().check();
   nlohmann::ordered_json fatal = nullptr;
   int status = c.errors() > 0 || c.error_code != 0 ? kExitCompileError : kExitClean;
   if (c.failed_check != 0) {

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "tools/session/source_check_run.h"
+#include "tools/session/source_session.h"
 
 namespace scenario::tool {
 

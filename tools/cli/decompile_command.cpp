@@ -9,7 +9,7 @@
 #include "compiler/file_names.h"
 #include "tools/decompile/decompile.h"
 #include "tools/diagnostics/diagnostics.h"
-#include "tools/cli/dump_command.h"
+#include "tools/files/binary_files.h"
 #include "tools/cli/exit_status.h"
 #include "tools/files/scenario_diff_files.h"
 #include "tools/session/scenario_names.h"

@@ -2,6 +2,8 @@
 // meanings of sysexits: usage, bad data, cannot create, input/output.
 #pragma once
 
+#include "tools/diagnostics/outcome.h"
+
 namespace scenario::tool {
 
 inline constexpr int kExitClean = 0;          // done; no error recorded
@@ -11,5 +13,22 @@ inline constexpr int kExitUsage = 64;         // the command line is wrong
 inline constexpr int kExitDataError = 65;     // a binary file is malformed
 inline constexpr int kExitCannotCreate = 73;  // init or decompile would replace a file that differs
 inline constexpr int kExitIoError = 74;       // a file cannot be read or written
+
+// The exit status of a failure of the rooms below the command line.
+[[nodiscard]] constexpr int exit_status_of(FailureKind kind) {
+  switch (kind) {
+    case FailureKind::kUsage:
+      return kExitUsage;
+    case FailureKind::kUnreadable:
+      return kExitIoError;
+    case FailureKind::kMalformed:
+      return kExitDataError;
+    case FailureKind::kNothingToDo:
+      return kExitFatal;
+    case FailureKind::kWouldReplace:
+      return kExitCannotCreate;
+  }
+  return kExitIoError;
+}
 
 }  // namespace scenario::tool

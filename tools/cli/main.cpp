@@ -25,7 +25,7 @@
 #include "tools/cli/report_command.h"
 #include "tools/cli/decompile_command.h"
 #include "tools/cli/scenario_diff_command.h"
-#include "tools/watch/watch_command.h"
+#include "tools/cli/watch_command.h"
 
 namespace {
 

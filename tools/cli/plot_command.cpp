@@ -6,23 +6,21 @@
 #include <optional>
 
 #include "io/file_replace.h"
-#include "compiler/source_store.h"
 #include "output/decoders.h"
 #include "output/memorizza_percorso.h"
-#include "tools/cli/dump_command.h"
+#include "tools/files/binary_files.h"
 #include "tools/cli/exit_status.h"
+#include "tools/cli/printing.h"
+#include "tools/session/source_session.h"
 #include "tools/view/plot_data.h"
 #include "tools/session/same_file.h"
 #include "tools/session/scenario_names.h"
 #include "tools/session/sibling_names.h"
-#include "tools/checks/source_lint.h"
 #include "tools/view/svg_plot.h"
 
 namespace scenario::tool {
 
 namespace {
-
-void print(std::FILE* f, const std::string& text) { std::fwrite(text.data(), 1, text.size(), f); }
 
 bool is_binary_name(const std::string& path) {
   std::string ext = std::filesystem::path(path).extension().string();
@@ -100,13 +98,13 @@ std::optional<Drawn> from_binary(const PlotOptions& o, std::FILE* err, int& stat
   for (const std::string& path : o.files) {
     const FileBytes bytes = read_binary_file(path);
     if (!bytes.bytes) {
-      print(err, "scenario plot: " + bytes.problem + "\n");
+      print_text(err, "scenario plot: " + bytes.problem + "\n");
       status = kExitIoError;
       return std::nullopt;
     }
     DecodedFile d = decode_binary_file(path, *bytes.bytes);
     if (!d.file) {
-      print(err, "scenario plot: " + d.error + "\n");
+      print_text(err, "scenario plot: " + d.error + "\n");
       status = kExitDataError;
       return std::nullopt;
     }
@@ -116,7 +114,7 @@ std::optional<Drawn> from_binary(const PlotOptions& o, std::FILE* err, int& stat
     } else if (auto* p = std::get_if<LineProfile>(&d.file->content); p && !profile) {
       profile = std::move(*p);
     } else {
-      print(err, "scenario plot: " + path +
+      print_text(err, "scenario plot: " + path +
                      " is not what this place takes: give a track file and, optionally, a line "
                      "profile file\n");
       status = kExitUsage;
@@ -124,14 +122,14 @@ std::optional<Drawn> from_binary(const PlotOptions& o, std::FILE* err, int& stat
     }
   }
   if (!grid) {
-    print(err, "scenario plot: no track file given: give a track file (.dat) and, optionally, its line profile file\n");
+    print_text(err, "scenario plot: no track file given: give a track file (.dat) and, optionally, its line profile file\n");
     status = kExitUsage;
     return std::nullopt;
   }
 
   const std::optional<ScenarioTable> table = scenario_beside(track_path);
   if (!table)
-    print(err, "scenario plot: note: no scenario file (.sim) beside " + track_path +
+    print_text(err, "scenario plot: note: no scenario file (.sim) beside " + track_path +
                    ": stations are drawn without names, sign boards without texts\n");
   if (!profile) {
     // The line profile file is named after the route, beside the track file;
@@ -143,12 +141,12 @@ std::optional<Drawn> from_binary(const PlotOptions& o, std::FILE* err, int& stat
         if (auto p = decode_profile_file(*bytes.bytes)) profile = std::move(*p.value);
     }
   }
-  if (!profile) print(err, "scenario plot: note: no line profile file: the plan of the line is left out\n");
+  if (!profile) print_text(err, "scenario plot: note: no line profile file: the plan of the line is left out\n");
 
   std::string problem;
   const std::optional<Stretch> stretch = stretch_within(o, grid_extent(*grid), problem);
   if (!problem.empty()) {
-    print(err, "scenario plot: " + problem + "\n");
+    print_text(err, "scenario plot: " + problem + "\n");
     status = kExitUsage;
     return std::nullopt;
   }
@@ -157,42 +155,26 @@ std::optional<Drawn> from_binary(const PlotOptions& o, std::FILE* err, int& stat
   return out;
 }
 
-// The two sources, compiled in memory as the compile command compiles them.
+// The two sources, through their session: the picture shows the read-on
+// model with every problem at its place, and the diagnostics printed are
+// those of check.
 std::optional<Drawn> from_sources(const PlotOptions& o, std::FILE* err, int& status) {
-  const std::string& line_path = o.files[0];
-  const std::string& train_path = o.files[1];
-  SourcePair sources = load_sources(line_path, train_path, o.encoding);
-  if (!sources.problem.empty()) {
-    print(err, sources.problem);
-    status = kExitIoError;
-    return std::nullopt;
-  }
+  SourceOptions so;
+  so.line_source = o.files[0];
+  so.train_source = o.files[1];
+  so.encoding = o.encoding;
   // Names only label the picture here; without the usual file names the
   // file stems stand in.
-  ScenarioNames names = derive_names(line_path, train_path, std::nullopt, std::nullopt);
-  if (!names.error.empty()) {
-    names.route = std::filesystem::path(line_path).stem().string();
-    names.train = std::filesystem::path(train_path).stem().string();
+  so.names_from_stems = true;
+  const Result<SourceSession> opened = SourceSession::open(so, "plot");
+  if (!opened.ok()) {
+    print_text(err, opened.failure().message);
+    status = exit_status_of(opened.failure().kind);
+    return std::nullopt;
   }
-  RouteModel model;
-  model.route_name = names.route;
-  model.train_number = names.train;
-  const LintOptions lint{true, o.encoding == InputEncoding::kWindows1252};
-  std::vector<Diagnostic> diagnostics = lint_line_source(line_path, sources.line, lint);
-  for (Diagnostic& d : lint_train_source(train_path, sources.train, lint)) diagnostics.push_back(std::move(d));
-  MemorySources store(std::move(sources.line), std::move(sources.train));
-  ErrorCollector collector;
-  CompileContext ctx{model, store, &collector};
-  const PercorsoResult result = compile_scenario(ctx, 1);
-
-  for (const auto& e : collector.errors) diagnostics.push_back(compile_error_diagnostic(e, line_path, train_path));
-  if (auto f = fatal_diagnostic(result)) {
-    if (result.end == PercorsoEnd::kFinalCheckFailed)
-      f->message = "final check " + std::to_string(result.failed_check) +
-                   " failed: the compile would write nothing; the picture shows the model as it stands";
-    diagnostics.push_back(*f);
-  }
-  for (const auto& d : diagnostics) print(err, format_diagnostic(d));
+  const SourceSession& session = opened.value();
+  print_diagnostics(err, session.diagnostics(), "plot", true);
+  const RouteModel& model = session.read_on().model;
   if (!model.grid_sized()) {
     status = kExitFatal;
     return std::nullopt;
@@ -200,13 +182,20 @@ std::optional<Drawn> from_sources(const PlotOptions& o, std::FILE* err, int& sta
   std::string problem;
   const std::optional<Stretch> stretch = stretch_within(o, grid_extent(model.grid), problem);
   if (!problem.empty()) {
-    print(err, "scenario plot: " + problem + "\n");
+    print_text(err, "scenario plot: " + problem + "\n");
     status = kExitUsage;
     return std::nullopt;
   }
   Drawn out;
   out.data = gather_plot(model.grid, &model.table, &model.profile, stretch);
-  if (model.ErrorCode != 0 || result.end != PercorsoEnd::kDone) out.status = kExitCompileError;
+  for (const Diagnostic& d : session.diagnostics()) {
+    if (!d.metres) continue;
+    std::string detail = format_diagnostic(d);
+    if (!detail.empty() && detail.back() == '\n') detail.pop_back();
+    out.data.problems.push_back({*d.metres, d.severity == Severity::kError ? "error" : "warning", detail});
+  }
+  out.data.banner = session.read_on_banner();
+  if (session.has_errors() || session.compiled().result.end != PercorsoEnd::kDone) out.status = kExitCompileError;
   return out;
 }
 
@@ -233,37 +222,37 @@ std::vector<NamedFile> files_read(const PlotOptions& o, bool binary) {
 
 int run_plot(const PlotOptions& o, std::FILE* out, std::FILE* err) {
   if (o.files.empty() || o.files.size() > 2) {
-    print(err, "scenario plot: give a track file and, optionally, its line profile file, or the two source files\n");
+    print_text(err, "scenario plot: give a track file and, optionally, its line profile file, or the two source files\n");
     return kExitUsage;
   }
   const bool binary = is_binary_name(o.files[0]) || (o.files.size() == 2 && is_binary_name(o.files[1]));
   if (!binary && o.files.size() != 2) {
-    print(err, "scenario plot: " + o.files[0] +
+    print_text(err, "scenario plot: " + o.files[0] +
                    " is not a track file (.dat); to draw sources, give both the line and the train source file\n");
     return kExitUsage;
   }
   if (const std::string problem = stretch_problem(o); !problem.empty()) {
-    print(err, "scenario plot: " + problem + "\n");
+    print_text(err, "scenario plot: " + problem + "\n");
     return kExitUsage;
   }
   if (auto clash = output_over_input(files_read(o, binary), {o.out})) {
-    print(err, "scenario plot: " + *clash + "\n");
+    print_text(err, "scenario plot: " + *clash + "\n");
     return kExitUsage;
   }
   int status = kExitClean;
   const std::optional<Drawn> drawn = binary ? from_binary(o, err, status) : from_sources(o, err, status);
   if (!drawn) return status;
-  for (const std::string& w : drawn->data.warnings) print(err, "scenario plot: warning: " + w + "\n");
+  for (const std::string& w : drawn->data.warnings) print_text(err, "scenario plot: warning: " + w + "\n");
   if (drawn->data.unexplained_plan_metres > 0)
-    print(err, "scenario plot: note: " + std::to_string(drawn->data.unexplained_plan_metres) +
+    print_text(err, "scenario plot: note: " + std::to_string(drawn->data.unexplained_plan_metres) +
                    " metres of the plan, the first at metre " + std::to_string(drawn->data.first_unexplained_metre) +
                    ", follow no curve class (a plan the compile did not lay): the curve strip leaves them out\n");
 
   if (auto failure = replace_file(std::filesystem::path(o.out), render_svg(drawn->data))) {
-    print(err, "scenario plot: " + *failure + "\n");
+    print_text(err, "scenario plot: " + *failure + "\n");
     return kExitIoError;
   }
-  print(out, o.out + "\n");
+  print_text(out, o.out + "\n");
   return drawn->status;
 }
 

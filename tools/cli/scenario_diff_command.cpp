@@ -7,7 +7,7 @@
 
 #include "output/decoders.h"
 #include "tools/diagnostics/diagnostics.h"
-#include "tools/cli/dump_command.h"
+#include "tools/files/binary_files.h"
 #include "tools/cli/exit_status.h"
 #include "tools/files/scenario_diff_compare.h"
 #include "tools/files/scenario_diff_files.h"

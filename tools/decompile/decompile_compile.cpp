@@ -1,39 +1,27 @@
 #include "tools/decompile/decompile_compile.h"
 
-#include "compiler/compile_context.h"
-#include "compiler/memorizza_dati.h"
-#include "compiler/source_store.h"
+#include "tools/session/compiled_sources.h"
 
 namespace scenario::tool::decompile {
 
 namespace {
 
-RouteModel named_model(const SourcePair& s) {
-  RouteModel m;
-  m.route_name = s.route;
-  m.train_number = s.train;
-  return m;
+CompileRequest request_of(const SourcePair& s) {
+  CompileRequest r{s.line_text, s.train_text, s.route, s.train};
+  r.with_profile = s.with_plan;
+  return r;
 }
 
 }  // namespace
 
-RouteModel compile_before_pass(const SourcePair& s) {
-  RouteModel m = named_model(s);
-  MemorySources store(s.line_text, s.train_text);
-  CompileContext ctx{m, store};
-  reset_model(m, s.with_plan ? 1 : 0);
-  memorizza_dati(ctx);
-  return m;
-}
+RouteModel compile_before_pass(const SourcePair& s) { return compile_readers_only(request_of(s)); }
 
 WholeCompile compile_whole(const SourcePair& s) {
+  Compiled c = compile_pair(request_of(s));
   WholeCompile out;
-  out.model = named_model(s);
-  MemorySources store(s.line_text, s.train_text);
-  CompileContext ctx{out.model, store};
-  const PercorsoResult r = compile_scenario(ctx, s.with_plan ? 1 : 0);
-  out.end = r.end;
-  out.failed_check = r.failed_check;
+  out.model = std::move(c.model);
+  out.end = c.result.end;
+  out.failed_check = c.result.failed_check;
   return out;
 }
 

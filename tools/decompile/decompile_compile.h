@@ -1,4 +1,4 @@
-// Compiles a pair of source texts in memory with the real compiler, as
+// A pair of source texts compiled in memory through the session's compile, as
 // `scenario compile` does, for the decompile's replay and its final check:
 // the model as the readers leave it (before the cab-code pass), and the
 // three files of a whole compile.

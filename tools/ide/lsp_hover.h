@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "tools/diagnostics/diagnostics.h"
-#include "tools/ide/lsp_compiled.h"
+#include "tools/session/compiled_sources.h"
 #include "tools/ide/lsp_records.h"
 
 namespace scenario::tool::lsp {

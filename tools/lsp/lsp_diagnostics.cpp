@@ -23,15 +23,12 @@ nlohmann::json location(const PairSide& side, int line, int column, int length) 
 nlohmann::json to_json(const Position& p) { return {{"line", p.line}, {"character", p.character}}; }
 nlohmann::json to_json(const Range& r) { return {{"start", to_json(r.start)}, {"end", to_json(r.end)}}; }
 
-CheckResult check_pairing(const SourcePairing& pair) {
-  CheckInput in;
-  in.line_file = pair.line.name;
-  in.train_file = pair.train.name;
-  in.line_bytes = pair.line.text.cp1252();
-  in.train_bytes = pair.train.text.cp1252();
-  in.route = pair.route;
-  in.train = pair.train_number;
-  return check_sources(in);
+SourceSession session_of_pairing(const SourcePairing& pair) {
+  SourceOptions o;
+  o.line_source = pair.line.name;
+  o.train_source = pair.train.name;
+  return SourceSession::of_texts(o, ScenarioNames{pair.route, pair.train_number, {}}, pair.line.text.cp1252(),
+                                 pair.train.text.cp1252());
 }
 
 Range field_range(const SourceText& text, int line, int column, int length) {

@@ -6,15 +6,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tools/session/check_sources.h"
+#include "tools/session/source_session.h"
 #include "tools/diagnostics/diagnostic_bound.h"
 #include "tools/ide/lsp_text.h"
 #include "tools/lsp/lsp_workspace.h"
 
 namespace scenario::tool::lsp {
 
-// check_sources of the pair, with the file names the pair gives.
-[[nodiscard]] CheckResult check_pairing(const SourcePairing& pair);
+// The session of the pair's texts, with the file names the pair gives.
+[[nodiscard]] SourceSession session_of_pairing(const SourcePairing& pair);
 
 // Which of the pair's documents to publish for.
 enum class Side { kLine, kTrain };

@@ -211,12 +211,12 @@ void Server::publish(const Document& changed, std::vector<json>& out) {
     out.push_back(notice("textDocument/publishDiagnostics", {{"uri", changed.uri}, {"diagnostics", json::array()}}));
     return;
   }
-  // One check for each pair among the documents concerned.
+  // One session for each pair among the documents concerned.
   std::map<std::string, CheckResult> checks;
   for (const Document* d : workspace_.affected_by(changed, files_)) {
     const SourcePairing pair = workspace_.pairing(*d, files_);
     auto it = checks.find(pair.key());
-    if (it == checks.end()) it = checks.emplace(pair.key(), check_pairing(pair)).first;
+    if (it == checks.end()) it = checks.emplace(pair.key(), session_of(pair).check()).first;
     const Side side = d->kind == DocumentKind::kLine ? Side::kLine : Side::kTrain;
     const bool with_unplaced = side == Side::kTrain || !pair.train.open;
     const std::string& own_name = side == Side::kLine ? pair.line.name : pair.train.name;
@@ -238,13 +238,14 @@ const Document& Server::document(const json& params) const {
   return *d;
 }
 
-std::shared_ptr<const Compiled> Server::compiled_pair(const SourcePairing& pair) {
-  std::string key = pair.route + '\n' + pair.train_number + '\n' + pair.line.text.cp1252() + '\0' +
-                    pair.train.text.cp1252();
-  if (cache_.compiled && cache_.key == key) return cache_.compiled;
-  CompileRequest r{pair.line.text.cp1252(), pair.train.text.cp1252(), pair.route, pair.train_number, {}};
-  cache_ = {std::move(key), std::make_shared<const Compiled>(compile_pair(r))};
-  return cache_.compiled;
+const SourceSession& Server::session_of(const SourcePairing& pair) {
+  std::string key = pair.line.name + '\n' + pair.train.name + '\n' + pair.route + '\n' + pair.train_number + '\n' +
+                    pair.line.text.cp1252() + '\0' + pair.train.text.cp1252();
+  if (cache_.session && cache_.key == key) return *cache_.session;
+  cache_.session.reset();
+  cache_.session = session_of_pairing(pair);
+  cache_.key = std::move(key);
+  return *cache_.session;
 }
 
 json Server::hover(const Document& doc, size_t offset) {
@@ -258,15 +259,17 @@ json Server::hover(const Document& doc, size_t offset) {
       record_help(*record, field_at(*record, offset), checked == checked_.end() ? std::vector<Diagnostic>{} : checked->second);
 
   const SourcePairing pair = workspace_.pairing(doc, files_);
-  const std::shared_ptr<const Compiled> with = compiled_pair(pair);
+  const SourceSession& session = session_of(pair);
+  const Compiled& with = session.compiled();
   size_t nth = 0;
   for (const EditorRecord& r : view.records)
     if (&r != record && r.keyword.begin == record->keyword.begin && &r < record) ++nth;
-  if (const auto index = compiled_record(*with, kind, record->keyword.field, nth)) {
-    const CompileRequest r{pair.line.text.cp1252(), pair.train.text.cp1252(), pair.route, pair.train_number,
+  if (const auto index = compiled_record(with, kind, record->keyword.field, nth)) {
+    // What the record changes: the session's compile against one without it.
+    const CompileRequest r{session.line_text(), session.train_text(), pair.route, pair.train_number,
                            {SourceLocation{kind, record->keyword.field.line, record->keyword.field.column}}};
     const Compiled without = compile_pair(r);
-    const std::string landing = landing_help(*with, &without, *index);
+    const std::string landing = landing_help(with, &without, *index);
     if (!landing.empty()) text += "\n" + landing;
   } else {
     text += "\nThe compile does not reach this record.\n";
@@ -282,9 +285,10 @@ json Server::formatting(const Document& doc, std::vector<json>& out) {
   if (edits.empty()) return result;
   // The formatted text must compile to the same bytes as the text itself.
   SourcePairing pair = workspace_.pairing(doc, files_);
-  const CompiledBytes before = compiled_bytes(*compiled_pair(pair));
+  const SourceSession& session = session_of(pair);
+  const CompiledBytes before = compiled_bytes(session.compiled());
   const std::string formatted = with_edits(doc.text.cp1252(), edits);
-  CompileRequest r{pair.line.text.cp1252(), pair.train.text.cp1252(), pair.route, pair.train_number, {}};
+  CompileRequest r{session.line_text(), session.train_text(), pair.route, pair.train_number};
   (doc.kind == DocumentKind::kLine ? r.line_bytes : r.train_bytes) = formatted;
   if (!(compiled_bytes(compile_pair(r)) == before)) {
     out.push_back(log_message(kLogInfo, "formatting " + doc.uri +

@@ -1,12 +1,13 @@
 // The language server for both source kinds: it answers the editor's
 // requests and sends the diagnostics of every open source as it changes.
-// It keeps no state beyond the open documents, the last check of each and
-// the last compile of each pair; every answer is worked out from the
-// compiler's own tables, checker and compile.
+// It keeps no state beyond the open documents, the diagnostics of each and
+// the last session of the sources of the pair last looked at; every answer
+// is a view of that session or of the compiler's own tables.
 #pragma once
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/diagnostics/diagnostics.h"
-#include "tools/ide/lsp_compiled.h"
+#include "tools/session/source_session.h"
 #include "tools/lsp/lsp_workspace.h"
 
 namespace scenario::tool::lsp {
@@ -49,8 +50,8 @@ class Server {
 
  private:
   struct Cached {
-    std::string key;  // the pair and the versions it was compiled from
-    std::shared_ptr<const Compiled> compiled;
+    std::string key;  // the pair's names and texts the session was opened on
+    std::optional<SourceSession> session;
   };
 
   nlohmann::json request(const std::string& method, const nlohmann::json& params, std::vector<nlohmann::json>& out);
@@ -61,7 +62,9 @@ class Server {
   const Document& document(const nlohmann::json& params) const;
   nlohmann::json hover(const Document& doc, size_t offset);
   nlohmann::json formatting(const Document& doc, std::vector<nlohmann::json>& out);
-  std::shared_ptr<const Compiled> compiled_pair(const SourcePairing& pair);
+  // The session of the pair as it stands now: the one of the last change
+  // when nothing changed since.
+  const SourceSession& session_of(const SourcePairing& pair);
 
   const FileAccess& files_;
   Workspace workspace_;

@@ -5,7 +5,6 @@
 
 #include "compiler/compile_context.h"
 #include "compiler/error_codes.h"
-#include "compiler/source_store.h"
 #include "output/memorizza_percorso.h"
 #include "tools/diagnostics/diagnostic_bound.h"
 #include "output/field_meanings.h"
@@ -20,41 +19,11 @@ namespace {
 // source at all would otherwise be compiled once for each of its fields.
 constexpr size_t kMostRefusals = 100;
 
-// The texts of a check as the compile reads them, without a copy of their
-// own: each read makes the one copy the compile works on.
-class TextViews : public SourceStore {
- public:
-  TextViews(std::string_view line, std::string_view train) : line_(line), train_(train) {}
-  bool exists(SourceKind k) const override { return k == SourceKind::kLine ? line_.has_value() : train_.has_value(); }
-  std::optional<std::string> read(SourceKind k) override {
-    const std::optional<std::string_view>& t = k == SourceKind::kLine ? line_ : train_;
-    return t ? std::optional<std::string>(std::string(*t)) : std::nullopt;
-  }
-  void remove(SourceKind k) override { (k == SourceKind::kLine ? line_ : train_).reset(); }
-
- private:
-  std::optional<std::string_view> line_, train_;
-};
-
-// One compile of the sources in memory, with some records left out, and
-// everything it heard.
-struct Round {
-  RouteModel model;
-  ErrorCollector collector;
-  RecordReads records;
-  PercorsoResult result;
-};
-
-Round compile_round(const CheckInput& in, const std::vector<SourceLocation>& left_out) {
-  Round r;
-  r.model.route_name = in.route;
-  r.model.train_number = in.train;
-  TextViews store(in.line_bytes, in.train_bytes);
-  CompileContext ctx{r.model, store, &r.collector};
-  ctx.left_out = left_out;
-  r.result = compile_scenario(ctx, in.with_profile ? 1 : 0);
-  r.records = std::move(ctx.records);
-  return r;
+// One compile of the sources in memory, with some records left out.
+Compiled compile_round(const CheckInput& in, const std::vector<SourceLocation>& left_out) {
+  CompileRequest r{in.line_bytes, in.train_bytes, in.route, in.train, left_out};
+  r.with_profile = in.with_profile;
+  return compile_pair(r);
 }
 
 bool placed_by_pass(int32_t code) {
@@ -73,7 +42,7 @@ bool leaves_no_grid(int32_t code) {
 
 class Namer {
  public:
-  Namer(const CheckInput& in, const Round& r) : in_(in), r_(r) {}
+  Namer(const CheckInput& in, const Compiled& r) : in_(in), r_(r) {}
 
   const std::string& file_of(SourceKind k) const { return k == SourceKind::kLine ? in_.line_file : in_.train_file; }
 
@@ -107,12 +76,12 @@ class Namer {
 
  private:
   const CheckInput& in_;
-  const Round& r_;
+  const Compiled& r_;
 };
 
 // The diagnostic of one recorded error, placed on the value it concerns and
 // naming what holds the cell it wanted.
-Diagnostic diagnose(const ErrorEvent& e, const CheckInput& in, const Round& r) {
+Diagnostic diagnose(const ErrorEvent& e, const CheckInput& in, const Compiled& r) {
   const Namer names(in, r);
   Diagnostic d = compile_error_diagnostic(e, in.line_file, in.train_file);
   if (e.position) d.metres = *e.position;
@@ -156,8 +125,12 @@ size_t CheckResult::errors() const { return count_problems(diagnostics).errors; 
 
 size_t CheckResult::warnings() const { return count_problems(diagnostics).warnings; }
 
-CheckResult check_sources(const CheckInput& in) {
-  CheckResult out;
+CheckResult check_sources(const CheckInput& in) { return analyse_sources(in).check; }
+
+Analysis analyse_sources(const CheckInput& in) {
+  Analysis analysis;
+  Analysis& out = analysis;
+  CheckResult& result = analysis.check;
   // Whatever the texts hold, a file's listing keeps its first problems and
   // counts the rest.
   DiagnosticBound found(in.line_file, in.train_file);
@@ -173,11 +146,12 @@ CheckResult check_sources(const CheckInput& in) {
 
   // The compile as it is: its ErrorCode, ErrorPosition and final checks.
   std::vector<SourceLocation> left_out;
-  Round round = compile_round(in, left_out);
-  out.error_code = round.model.ErrorCode;
-  out.error_position = round.model.ErrorPosition;
-  out.failed_check = round.result.failed_check;
-  out.grid_sized = round.model.grid_sized();
+  Compiled round = compile_round(in, left_out);
+  result.error_code = round.model.ErrorCode;
+  result.error_position = round.model.ErrorPosition;
+  result.failed_check = round.result.failed_check;
+  result.grid_sized = round.model.grid_sized();
+  bool first = true;
   const std::optional<Diagnostic> fatal = fatal_diagnostic(round.result);
 
   // Each round reads up to the first record the format refuses; the next
@@ -185,7 +159,7 @@ CheckResult check_sources(const CheckInput& in) {
   // record refused, brings the errors of the cab-code placement, the end of
   // reading and the final checks.
   while (true) {
-    const auto& heard = round.collector.errors;
+    const auto& heard = round.errors;
     const auto refusal = std::find_if(heard.begin(), heard.end(), refuses_a_record);
     if (refusal == heard.end() || left_out.size() >= kMostRefusals) {
       for (const ErrorEvent& e : heard) found.add(diagnose(e, in, round));
@@ -203,9 +177,13 @@ CheckResult check_sources(const CheckInput& in) {
     });
     if (leaves_no_grid(refusal->code) || again || refusal->record_index < 0) break;
     left_out.push_back(at);
-    // The round before goes first: two compiles of a large text are not
-    // kept at once.
-    round = Round{};
+    // The round before goes first: no more than the compile as it is and
+    // one round are kept at once.
+    if (first) {
+      out.compiled = std::move(round);
+      first = false;
+    }
+    round = Compiled{};
     round = compile_round(in, left_out);
   }
   if (left_out.size() >= kMostRefusals) {
@@ -218,8 +196,14 @@ CheckResult check_sources(const CheckInput& in) {
 
   // File order: the line source, the train source, then what concerns no
   // place in either; warnings and errors of one place in the order found.
-  out.diagnostics = found.take();
-  return out;
+  result.diagnostics = found.take();
+  if (first) {
+    out.compiled = std::move(round);
+  } else {
+    out.read_on = std::move(round);
+  }
+  out.left_out = std::move(left_out);
+  return analysis;
 }
 
 }  // namespace scenario::tool

@@ -7,11 +7,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "tools/diagnostics/diagnostics.h"
+#include "tools/session/compiled_sources.h"
 
 namespace scenario::tool {
 
@@ -43,5 +45,21 @@ struct CheckResult {
 };
 
 [[nodiscard]] CheckResult check_sources(const CheckInput& input);
+
+// The check with the compiles it made: the compile as it is (what the files
+// would hold) and, when a record was refused, the compile that read past
+// every refused record as if it were left out. That second compile is the
+// read-on model: the author's scenario with only the refused records
+// missing, which pages and pictures of sources draw.
+struct Analysis {
+  CheckResult check;
+  Compiled compiled;
+  std::optional<Compiled> read_on;        // empty: nothing refused, the compile as it is reads everything
+  std::vector<SourceLocation> left_out;  // the refused records, in the order found
+
+  [[nodiscard]] const Compiled& read_on_model() const { return read_on ? *read_on : compiled; }
+};
+
+[[nodiscard]] Analysis analyse_sources(const CheckInput& input);
 
 }  // namespace scenario::tool

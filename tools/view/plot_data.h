@@ -77,6 +77,12 @@ struct PlotData {
   std::vector<Mark> sign_boards;
   std::vector<Mark> code_points;
   std::vector<Slowdown> slowdowns;
+  // For a picture of sources: the problems that stand at a place along the
+  // line (label "error" or "warning", the diagnostic as detail), and what
+  // the picture must say above everything else (where the real compile
+  // stops when the picture shows the sources read on past a refusal).
+  std::vector<Mark> problems;
+  std::string banner;
 };
 
 // The most plan points kept; the plan is thinned evenly to at most this.

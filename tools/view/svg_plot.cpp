@@ -499,7 +499,7 @@ std::string render_svg(const PlotData& d) {
   const bool whole = shown.from == 0 && shown.to == d.extent;
   Svg svg;
 
-  const double y = 40;
+  const double y = d.banner.empty() ? 40 : 58;
   const Plan plan = lay_plan(d);
   const double plan_h = plan.height;
   const Band gradient_b = [&] {
@@ -543,6 +543,8 @@ std::string render_svg(const PlotData& d) {
                " stations, " + std::to_string(d.signals.size()) + " signals, " + std::to_string(d.slowdowns.size()) +
                " slowdowns, " + std::to_string(d.curves.size()) + " curves" + (whole ? "" : " here"),
            "class=\"small\" text-anchor=\"end\"");
+
+  if (!d.banner.empty()) svg.text(kLeft, 46, d.banner, "class=\"small\" fill=\"#b71c1c\"");
 
   draw_plan(svg, d, plan, y);
 
@@ -616,6 +618,21 @@ std::string render_svg(const PlotData& d) {
               row_top(MarkKind::kMontagna),
               "montagna type " + std::to_string(r.value) + " from " + std::to_string(r.from) + " to " +
                   std::to_string(r.to) + " m");
+
+  // The problems of the sources at their places: a line through the
+  // strips, red for an error and amber for a warning, told in full when the
+  // pointer rests on its head.
+  for (const Mark& m : d.problems) {
+    if (m.position < shown.from || m.position > shown.to) continue;
+    const double x = a.x(static_cast<double>(m.position));
+    const bool error = m.label == "error";
+    const std::string colour = error ? "#c62828" : "#ef8f00";
+    svg.line(x, gradient_b.top, x, axis_top, "stroke=\"" + colour + "\" stroke-width=\"1.5\" stroke-dasharray=\"4,2\"",
+             m.detail);
+    svg.raw("<path d=\"M" + num(x - 5) + " " + num(gradient_b.top - 10) + " L" + num(x + 5) + " " +
+            num(gradient_b.top - 10) + " L" + num(x) + " " + num(gradient_b.top - 1) + " Z\" fill=\"" + colour +
+            "\"><title>" + xml_escape(m.detail) + "</title></path>\n");
+  }
 
   // The end of the line, when it lies in the stretch, and the kilometre
   // axis.

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tools/cli/report_command.h"
+#include "tools/view/report_build.h"
 #include "tools/view/report_data.h"
 #include "tools/view/report_html.h"
 
@@ -32,14 +32,18 @@ std::string live_page(std::string page) {
   return page;
 }
 
-RoundPage round_page(const CompileRun& run, const WatchOptions& o) {
-  ReportInput in = report_input_of(run, o);
-  // A round whose sources could not be read shows an empty line and why.
-  if (run.checked.failed_status) {
-    in.sources.reset();
-    in.notes.push_back(run.checked.problem);
+RoundPage round_page(const Result<CompileRun>& run) {
+  nlohmann::ordered_json data;
+  if (run.ok()) {
+    data = report_data(report_input_of(run.value().session, run.value().diagnostics));
+  } else {
+    // A round whose sources could not be read shows an empty line and why.
+    const TrackGrid none;
+    ReportInput in;
+    in.grid = &none;
+    in.notes.push_back(run.failure().message);
+    data = report_data(in);
   }
-  const nlohmann::ordered_json data = report_data(in);
   RoundPage page;
   page.data = data.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   page.html = live_page(report_html(data));

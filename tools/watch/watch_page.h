@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "tools/cli/compile_command.h"
-#include "tools/watch/watch_command.h"
+#include "tools/diagnostics/outcome.h"
+#include "tools/session/compile_run.h"
 
 namespace scenario::tool {
 
@@ -16,7 +16,10 @@ struct RoundPage {
   std::string data;  // the page's data as one line of JSON, for the event stream
 };
 
-[[nodiscard]] RoundPage round_page(const CompileRun& run, const WatchOptions& o);
+// The page of a round: the read-on model of its session with the round's
+// diagnostics, or, when the sources could not be read, an empty line and
+// why.
+[[nodiscard]] RoundPage round_page(const Result<CompileRun>& run);
 
 // The report page with the script that keeps it live inserted before its
 // closing body tag (or at its end when there is none).

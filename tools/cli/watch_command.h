@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "tools/session/source_check_run.h"
+#include "tools/session/source_session.h"
 #include "tools/watch/source_watch.h"
 
 namespace scenario::tool {

@@ -1,4 +1,4 @@
-#include "tools/watch/watch_command.h"
+#include "tools/cli/watch_command.h"
 
 #include <atomic>
 #include <chrono>
@@ -16,7 +16,8 @@
 
 #include "io/interrupt_cleanup.h"
 #include "compiler/file_names.h"
-#include "tools/cli/compile_command.h"
+#include "tools/cli/printing.h"
+#include "tools/session/compile_run.h"
 #include "tools/cli/exit_status.h"
 #include "tools/watch/page_server.h"
 #include "tools/session/same_file.h"
@@ -96,13 +97,14 @@ class Watcher {
     static_cast<SourceOptions&>(co) = o_;
     co.out_dir = o_.out_dir.value_or(".");
     co.write_on_error = o_.write_on_error;
-    const CompileRun run = compile_sources(co, o_.out_dir.has_value());
+    const Result<CompileRun> made = compile_sources(co, o_.out_dir.has_value());
 
     RoundOutcome now;
-    if (run.checked.failed_status) {
-      now.text = run.checked.problem;
+    if (!made.ok()) {
+      now.text = made.failure().message;
       now.summary = "the sources could not be read";
     } else {
+      const CompileRun& run = made.value();
       for (const Diagnostic& d : run.diagnostics) now.text += format_diagnostic(d, "scenario watch");
       now.summary = diagnostic_summary(run.diagnostics);
       if (!run.result.written.empty()) {
@@ -113,7 +115,7 @@ class Watcher {
       }
     }
     if (server_) {
-      const RoundPage page = round_page(run, o_);
+      const RoundPage page = round_page(made);
       server_->publish(page.html, page.data);
     }
     const std::string took = milliseconds(Clock::now() - start);

@@ -1,0 +1,31 @@
+// What the commands print: texts as they are, the diagnostics with their
+// summary line, and the one JSON object of --json. Only the command line
+// prints; the rooms below it hand back texts and values.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tools/diagnostics/diagnostics.h"
+
+namespace scenario::tool {
+
+void print_text(std::FILE* f, const std::string& text);
+
+// Every diagnostic, then "scenario COMMAND: N errors, M warnings" (nothing
+// when there are none and quiet_when_clean).
+void print_diagnostics(std::FILE* err, const std::vector<Diagnostic>& diagnostics, const std::string& command,
+                       bool quiet_when_clean);
+
+// {"error_code", "error_position", "fatal", "files", "diagnostics"}.
+[[nodiscard]] nlohmann::ordered_json outcome_json(int32_t error_code, int32_t error_position,
+                                                  const nlohmann::ordered_json& fatal,
+                                                  const std::vector<std::string>& files,
+                                                  const std::vector<Diagnostic>& diagnostics);
+void print_json(std::FILE* out, const nlohmann::ordered_json& j);
+
+}  // namespace scenario::tool

@@ -1,0 +1,41 @@
+#include "tools/session/compile_run.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "io/directory_sink.h"
+
+namespace scenario::tool {
+
+Result<CompileRun> compile_sources(const CompileOptions& o, bool write, const std::string& command) {
+  Result<SourceSession> session = SourceSession::open(o, command);
+  if (!session.ok()) return session.failure();
+  CompileRun run{std::move(session).value(), {}, {}, false, false};
+  const Compiled& compiled = run.session.compiled();
+  run.result = compiled.result;
+  run.diagnostics = run.session.diagnostics();
+  run.errors = run.session.has_errors();
+
+  // Only a compile that has files to write, and no error unless asked, takes
+  // the output directory's lock and writes the three files as one set. The
+  // directory is made when missing.
+  const bool due = write && run.result.end == PercorsoEnd::kDone;
+  run.held_back = due && run.errors && !o.write_on_error;
+  if (due && !run.held_back) {
+    std::error_code ec;
+    const std::filesystem::path dir(o.out_dir);
+    if (!std::filesystem::is_directory(dir, ec)) std::filesystem::create_directories(dir, ec);
+    if (!std::filesystem::is_directory(dir, ec)) {
+      run.result.end = PercorsoEnd::kWriteFailed;
+      run.result.failure = "cannot write into " + o.out_dir + ": it is not a directory and cannot be made one" +
+                           (ec ? " (" + ec.message() + ")" : std::string());
+    } else {
+      run.result = write_files_locked(compiled.model, dir, stderr);
+    }
+  }
+  if (run.write_failed())
+    if (auto f = fatal_diagnostic(run.result)) run.diagnostics.push_back(*f);
+  return run;
+}
+
+}  // namespace scenario::tool

@@ -1,0 +1,94 @@
+// The session of a pair of sources: the one analysis every command of the
+// tool and the language server is a view of. It reads the pair (from disk,
+// or from texts already in memory such as an editor's buffers), handles the
+// encoding, derives the route name and train number, and analyses the texts
+// once: the compile as it is, the diagnostics pass that reads on past every
+// refused record, the warnings, and the provenance of every cell. What it
+// found is kept, unchanged, for as long as anyone holds the session.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/diagnostics/outcome.h"
+#include "tools/session/check_sources.h"
+#include "tools/session/scenario_names.h"
+#include "tools/session/source_input.h"
+
+namespace scenario::tool {
+
+// What the author asks to have analysed.
+struct SourceOptions {
+  std::string line_source;
+  std::string train_source;
+  std::optional<std::string> route;
+  std::optional<std::string> train;
+  bool no_profile = false;
+  InputEncoding encoding = InputEncoding::kWindows1252;
+  bool werror = false;  // warnings count as errors
+  // Source files that do not follow the naming of the one-shot run are
+  // named after their stems instead of being a usage error (a picture needs
+  // names only for its title).
+  bool names_from_stems = false;
+};
+
+class SourceSession {
+ public:
+  // Reads, converts and analyses both files. Fails with kUsage when the
+  // names cannot be derived, kUnreadable when a file cannot be read or
+  // converted; the message names the command.
+  [[nodiscard]] static Result<SourceSession> open(const SourceOptions& o, const std::string& command);
+
+  // Analyses texts already in memory, in Windows-1252; converted says they
+  // came from UTF-8 (no warning about the encoding then).
+  [[nodiscard]] static SourceSession of_texts(const SourceOptions& o, ScenarioNames names, std::string line,
+                                              std::string train, bool converted = false);
+
+  [[nodiscard]] const SourceOptions& options() const { return s_->options; }
+  [[nodiscard]] const ScenarioNames& names() const { return s_->names; }
+  [[nodiscard]] std::string_view line_text() const { return s_->line; }
+  [[nodiscard]] std::string_view train_text() const { return s_->train; }
+
+  // Every diagnostic of both sources, as `scenario check` lists them (with
+  // werror, every warning an error).
+  [[nodiscard]] const CheckResult& check() const { return s_->analysis.check; }
+  [[nodiscard]] const std::vector<Diagnostic>& diagnostics() const { return check().diagnostics; }
+
+  // The compile as it is: exactly what the compiled files would hold.
+  [[nodiscard]] const Compiled& compiled() const { return s_->analysis.compiled; }
+  // The read-on model: the scenario as if each refused record were left
+  // out; the compile as it is when nothing was refused.
+  [[nodiscard]] const Compiled& read_on() const { return s_->analysis.read_on_model(); }
+  [[nodiscard]] const std::vector<SourceLocation>& left_out() const { return s_->analysis.left_out; }
+
+  // An error was found: recorded by the compile, or listed by the check.
+  [[nodiscard]] bool has_errors() const;
+  // The refusal the compile itself stops at, when a record was refused.
+  [[nodiscard]] const Diagnostic* stopping_refusal() const;
+  // What a page or picture of the read-on model must say: where the real
+  // compile stops and that the compiled files would hold only what came
+  // before. Empty when nothing was refused.
+  [[nodiscard]] std::string read_on_banner() const;
+
+ private:
+  struct State {
+    SourceOptions options;
+    ScenarioNames names;
+    std::string line;
+    std::string train;
+    Analysis analysis;
+  };
+  explicit SourceSession(std::shared_ptr<const State> s) : s_(std::move(s)) {}
+  std::shared_ptr<const State> s_;
+};
+
+// With werror, every warning becomes an error.
+void apply_werror(CheckResult& check);
+
+// "N errors, M warnings", "1 warning" or "no problem found".
+[[nodiscard]] std::string diagnostic_summary(const std::vector<Diagnostic>& diagnostics);
+
+}  // namespace scenario::tool
