@@ -9,75 +9,91 @@
 
 #include <cstdint>
 
+namespace scenario {
+
+// Where in a compile a code is recorded: reading one record (the reading
+// can go on past that record), reading the general section so that no
+// track grid can be sized, the cab-code placement after reading, or the
+// final checks before the files are written.
+enum class ErrorStage { kRecord, kNoGrid, kCabCodePass, kFinalCheck };
+
+}  // namespace scenario
+
 // X(constant, code, sets_position, meaning, remedy)
 #define SCENARIO_ERROR_CODES(X)                                                                                        \
-  X(kRouteTooLong, 1, false, "the route length is greater than 1000000 m",                                             \
+  X(kRouteTooLong, 1, false, kNoGrid, "the route length is greater than 1000000 m",                                             \
     "shorten the \"lunghezza percorso\" value to 1000000 m or less")                                                   \
-  X(kKilometreNotMultiple, 2, false, "a kilometre reference has a first or second value that is not a multiple of 50", \
+  X(kKilometreNotMultiple, 2, false, kRecord, "a kilometre reference has a first or second value that is not a multiple of 50", \
     "make both values of every \"progressiva chilometrica\" record multiples of 50")                                   \
-  X(kRepetitionStart, 3, false, "the start of the signal code repetition is not a multiple of 50",                     \
+  X(kRepetitionStart, 3, false, kRecord, "the start of the signal code repetition is not a multiple of 50",                     \
     "make the first value of \"ripetizione segnali\" a multiple of 50")                                                \
-  X(kRepetitionEnd, 4, false, "the end of the signal code repetition is not a multiple of 50",                         \
+  X(kRepetitionEnd, 4, false, kRecord, "the end of the signal code repetition is not a multiple of 50",                         \
     "make the second value of \"ripetizione segnali\" a multiple of 50")                                               \
-  X(kRepetitionCodes, 5, false, "the signal code repetition names neither 4 nor 9 codes",                              \
+  X(kRepetitionCodes, 5, false, kRecord, "the signal code repetition names neither 4 nor 9 codes",                              \
     "write \"4\" or \"9\" in the \"ripetizione segnali\" keyword, as in \"ripetizione segnali 9 codici\"")             \
-  X(kSignBoardOccupied, 6, true, "the cell of a sign board is already occupied",                                       \
+  X(kSignBoardOccupied, 6, true, kRecord, "the cell of a sign board is already occupied",                                       \
     "move the sign board to a 50 m cell that holds no other object")                                                   \
-  X(kCodeReductionOccupied, 7, true, "the cell of a code reduction is already occupied",                               \
+  X(kCodeReductionOccupied, 7, true, kRecord, "the cell of a code reduction is already occupied",                               \
     "move the \"abbattimento\" to a cell that holds no signal, board or other code point")                             \
-  X(kStationPosition, 8, true, "a station's position is not a multiple of 50",                                         \
+  X(kStationPosition, 8, true, kRecord, "a station's position is not a multiple of 50",                                         \
     "give the station a position that is a multiple of 50")                                                            \
-  X(kStationLength, 9, true, "a station's length is not a multiple of 100",                                            \
+  X(kStationLength, 9, true, kRecord, "a station's length is not a multiple of 100",                                            \
     "give the station a zone length that is a multiple of 100")                                                        \
-  X(kTooManyStations, 10, false, "stations and sign boards together need more scenario records than there are",        \
+  X(kTooManyStations, 10, false, kRecord, "stations and sign boards together need more scenario records than there are",        \
     "remove stations or sign boards: at most 78 of them together")                                                     \
-  X(kNoCellBeforeSignal, 11, true,                                                                                     \
+  X(kNoCellBeforeSignal, 11, true, kCabCodePass,                                                                                     \
     "no free cell for a cab-code change point before a signal near a slowdown warning board",                          \
     "free one of the two cells just before the signal")                                                                \
-  X(kBandFull, 12, true, "a band before a slowdown start has no free cell for a cab-code change point",                \
+  X(kBandFull, 12, true, kCabCodePass, "a band before a slowdown start has no free cell for a cab-code change point",                \
     "free a cell 5 to 7, 11 to 13 or 18 to 20 cells before the slowdown start")                                        \
-  X(kWalkFull, 13, true, "no free cell for a cab-code change point along or after a slowdown",                         \
+  X(kWalkFull, 13, true, kCabCodePass, "no free cell for a cab-code change point along or after a slowdown",                         \
     "free the cells around the change points due every 400 m along the slowdown and before the next signal")           \
-  X(kBeyondGrid, 15, true, "a record lies too far along the line for the track grid",                                  \
+  X(kBeyondGrid, 15, true, kRecord, "a record lies too far along the line for the track grid",                                  \
     "keep positions at least 100 m (stations 800 m) inside the route length plus 7000 m")                              \
-  X(kSignalOccupied, 16, true, "the cell of a signal is already occupied",                                             \
+  X(kSignalOccupied, 16, true, kRecord, "the cell of a signal is already occupied",                                             \
     "move the signal to a 50 m cell that holds no other object")                                                       \
-  X(kWarningBoardOccupied, 17, true, "the cell of a slowdown warning board is already occupied",                       \
+  X(kWarningBoardOccupied, 17, true, kRecord, "the cell of a slowdown warning board is already occupied",                       \
     "move the slowdown so that the cell 1200 m before its start is free")                                              \
-  X(kSlowdownStartOccupied, 18, true, "the cell of a slowdown start is already occupied",                              \
+  X(kSlowdownStartOccupied, 18, true, kRecord, "the cell of a slowdown start is already occupied",                              \
     "move the slowdown start to a free cell")                                                                          \
-  X(kSlowdownEndOccupied, 19, true, "the cell of a slowdown end is already occupied",                                  \
+  X(kSlowdownEndOccupied, 19, true, kRecord, "the cell of a slowdown end is already occupied",                                  \
     "change the slowdown's start or length so that its end falls on a free cell")                                      \
-  X(kWarningMarkersOccupied, 20, true, "one of the four cells before a slowdown warning board is already occupied",    \
+  X(kWarningMarkersOccupied, 20, true, kRecord, "one of the four cells before a slowdown warning board is already occupied",    \
     "free the four cells before the warning board, or set the marker flag to 0")                                       \
-  X(kSpeedBoardsOccupied, 21, true, "the cell of a speed indicator board is already occupied",                         \
+  X(kSpeedBoardsOccupied, 21, true, kRecord, "the cell of a speed indicator board is already occupied",                         \
     "move the speed indicator boards to a 50 m cell that holds no other object")                                       \
-  X(kStationsTooClose, 22, true, "a station's zone starts less than 350 m after the previous station's zone ends",     \
+  X(kStationsTooClose, 22, true, kRecord, "a station's zone starts less than 350 m after the previous station's zone ends",     \
     "move the stations apart or shorten their zones; list stations in rising order")                                   \
-  X(kStationAtStart, 24, false, "a stopping station's zone ends at 100 m or less",                                     \
+  X(kStationAtStart, 24, false, kRecord, "a stopping station's zone ends at 100 m or less",                                     \
     "move the station further along the line")                                                                         \
-  X(kRuntimeFailure, 25, false,                                                                                        \
+  X(kRuntimeFailure, 25, false, kRecord,                                                                                        \
     "a field could not be read: not a number, out of range for its field, or the file ended inside a record",          \
     "correct the field the diagnostic points at")                                                                      \
-  X(kNoLineSource, 101, false, "the line source file does not exist", "give the path of an existing line source file") \
-  X(kNoGeneralSection, 102, false, "the line source file has no \"[generale]\" section",                               \
+  X(kNoLineSource, 101, false, kNoGrid, "the line source file does not exist", "give the path of an existing line source file") \
+  X(kNoGeneralSection, 102, false, kNoGrid, "the line source file has no \"[generale]\" section",                               \
     "add a \"[generale]\" header before the general records")                                                          \
-  X(kBadCurve, 103, false, "a curve keyword has no class digit 1 to 6, or the plan passes metre 1000000",              \
+  X(kBadCurve, 103, false, kRecord, "a curve keyword has no class digit 1 to 6, or the plan passes metre 1000000",              \
     "write the curve as curvad1 to curvad6 or curvas1 to curvas6, within the first 1000000 m")                         \
-  X(kNoRouteLength, 200, false, "the line source file gives no route length",                                          \
+  X(kNoRouteLength, 200, false, kNoGrid, "the line source file gives no route length",                                          \
     "add a \"lunghezza percorso\" record to the general section")                                                      \
-  X(kRouteNotPositive, 201, false, "the route length is 0 m or less", "give a positive \"lunghezza percorso\"")        \
-  X(kTooManyMontagne, 202, true, "more than 80 montagna sections",                                                     \
+  X(kRouteNotPositive, 201, false, kNoGrid, "the route length is 0 m or less", "give a positive \"lunghezza percorso\"")        \
+  X(kTooManyMontagne, 202, true, kRecord, "more than 80 montagna sections",                                                     \
     "merge montagna sections: the line can hold at most 80")                                                           \
-  X(kTooManySignBoards, 203, true, "more than 80 sign boards: no scenario record is left for the text",                \
+  X(kTooManySignBoards, 203, true, kRecord, "more than 80 sign boards: no scenario record is left for the text",                \
     "remove sign boards: the line can hold at most 80")                                                                \
-  X(kNegativePosition, 204, true, "a record lies before the start of the line (a negative position)",                  \
+  X(kNegativePosition, 204, true, kRecord, "a record lies before the start of the line (a negative position)",                  \
     "give the signal, slowdown, station or code reduction a position of 0 m or more, boards one of -75 m or more, a "  \
     "montagna a start of -25 m or more")                                                                               \
-  X(kStationBeyondGrid, 205, true, "a station's stop point lies beyond the end of the track grid",                     \
+  X(kStationBeyondGrid, 205, true, kRecord, "a station's stop point lies beyond the end of the track grid",                     \
     "shorten the station's zone or move it back from the end of the line")                                             \
-  X(kSlowdownEndOutside, 206, true, "a slowdown's end lies outside the track grid",                                    \
-    "give the slowdown a positive length that ends inside the route length plus 7000 m")
+  X(kSlowdownEndOutside, 206, true, kRecord, "a slowdown's end lies outside the track grid",                                    \
+    "give the slowdown a positive length that ends inside the route length plus 7000 m") \
+  X(kMarkersTaken, 1250, false, kFinalCheck,                                                                           \
+    "a final check found the place of a marker taken: track cell 1 or the route's scenario record already holds a value there",\
+    "move the object the compile put in track cell 1 further along the line")                                          \
+  X(kCodesTaken, 1251, false, kFinalCheck,                                                                             \
+    "a final check found the place of a check code taken: track cell 1 or the route's scenario record already holds a value there",\
+    "move the object the compile put in track cell 1 further along the line")
 
 // For every code of the list above, in the same order, what causes it in
 // an author's words and a minimal example: the source text that records
@@ -196,11 +212,19 @@
     "cell",                                                                                                            \
     example_train("[generale]\n[stazioni]\nstazione, 16200, 2, 2000, 1,0,0, 1,1,0, 2,1,1, 1, 12,13,0, Borgo\n[fine]")) \
   X(kSlowdownEndOutside, "a slowdown's length is negative, or takes its end past the end of the track grid",           \
-    example_train("[generale]\n[rallentamenti]\nrallentamento, 5000, 60, -6000, 0, 0, 0\n[fine]"))
+    example_train("[generale]\n[rallentamenti]\nrallentamento, 5000, 60, -6000, 0, 0, 0\n[fine]"))                 \
+  X(kMarkersTaken,                                                                                                     \
+    "an object in track cell 1 (a signal or a board before 50 m, a code point from 50 m) holds a first value where "  \
+    "the marker 5121 goes; the compile writes nothing",                                                                \
+    example_train("[generale]\n[segnali]\nsegnale, 0, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\n[fine]"))                         \
+  X(kCodesTaken,                                                                                                       \
+    "an object in track cell 1 holds no first value but a second one where the grid's check code goes; the compile "   \
+    "writes nothing",                                                                                                  \
+    example_train("[generale]\n[segnali]\nsegnale, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0\n[fine]"))
 
 namespace scenario::error {
 
-#define SCENARIO_ERROR_CONSTANT(name, code, sets_position, meaning, remedy) inline constexpr int32_t name = code;
+#define SCENARIO_ERROR_CONSTANT(name, code, sets_position, stage, meaning, remedy) inline constexpr int32_t name = code;
 SCENARIO_ERROR_CODES(SCENARIO_ERROR_CONSTANT)
 #undef SCENARIO_ERROR_CONSTANT
 

@@ -10,8 +10,8 @@ namespace scenario {
 
 namespace {
 
-#define SCENARIO_ERROR_ENTRY(name, code, sets_position, meaning, remedy) \
-  ErrorInfo{code, #name, sets_position, meaning, remedy, {}, {}},
+#define SCENARIO_ERROR_ENTRY(name, code, sets_position, stage, meaning, remedy) \
+  ErrorInfo{code, #name, sets_position, ErrorStage::stage, meaning, remedy, {}, {}},
 constexpr ErrorInfo kCodes[] = {SCENARIO_ERROR_CODES(SCENARIO_ERROR_ENTRY)};
 #undef SCENARIO_ERROR_ENTRY
 

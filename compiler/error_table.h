@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "compiler/error_codes.h"
+
 namespace scenario {
 
 // Which source of an example a line of it belongs to.
@@ -48,6 +50,7 @@ struct ErrorInfo {
   int32_t code;
   std::string_view name;     // the constant of the code, "kSignalOccupied"
   bool sets_position;        // whether ErrorPosition is set with this code
+  ErrorStage stage;          // where in the compile it is recorded
   std::string_view meaning;  // what went wrong
   std::string_view remedy;   // what an author can do about it
   std::string_view cause;    // what in the sources causes it

@@ -57,6 +57,8 @@ const Expected kEveryCode[] = {
     {error::kNegativePosition, true},
     {error::kStationBeyondGrid, true},
     {error::kSlowdownEndOutside, true},
+    {error::kMarkersTaken, false},
+    {error::kCodesTaken, false},
 };
 
 TEST(ErrorTable, HoldsEveryCodeOnceInRisingOrderWithWords) {

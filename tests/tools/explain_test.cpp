@@ -57,16 +57,22 @@ std::vector<std::string> codes_recorded(const ErrorExample& example) {
   model.train_number = "1";
   ErrorCollector collector;
   CompileContext ctx{model, store, &collector};
-  (void)compile_scenario(ctx, 1);
+  const PercorsoResult result = compile_scenario(ctx, 1);
   std::vector<std::string> codes;
   for (const auto& e : collector.errors) codes.push_back(std::to_string(e.code));
   codes.push_back("ErrorCode " + std::to_string(model.ErrorCode));
+  if (result.failed_check != 0) codes.push_back("final check " + std::to_string(result.failed_check));
   return codes;
 }
 
+// A code of the compile is recorded once and stays in ErrorCode; a final
+// check records nothing and fails with its number.
 TEST(ErrorExamples, EachRecordsExactlyItsCode) {
   for (const ErrorInfo& e : error_table()) {
-    const std::vector<std::string> expected = {std::to_string(e.code), "ErrorCode " + std::to_string(e.code)};
+    const std::vector<std::string> expected =
+        e.stage == ErrorStage::kFinalCheck
+            ? std::vector<std::string>{"ErrorCode 0", "final check " + std::to_string(e.code)}
+            : std::vector<std::string>{std::to_string(e.code), "ErrorCode " + std::to_string(e.code)};
     EXPECT_EQ(codes_recorded(e.example), expected) << "the example of error " << e.code;
   }
 }
@@ -193,14 +199,26 @@ TEST(ExplainCommand, KeywordsMatchAsTheCompilerMatchesThem) {
             formats::expects(formats::train_record(keywords::kSignal).fields[0]));
 }
 
+// The final checks are explained as the codes of the compile are, and say
+// that they stop the compile with nothing written.
+TEST(ExplainCommand, TheFinalChecksAreExplained) {
+  for (const char* code : {"1250", "1251"}) {
+    const Captured r = explain({code});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(std::string("final check ") + code), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("track cell 1"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("segnale, 0,"), std::string::npos) << r.out;
+  }
+}
+
 TEST(ExplainCommand, UnknownCodesAndKeywordsExit64WithHelp) {
   struct Case {
     std::vector<std::string> words;
     std::string says;
   };
   const Case cases[] = {
-      {{"14"}, "there is no error code 14; the codes are 1 to 13, 15 to 22, 24, 25, 101 to 103, 200 to 206"},
-      {{"1250"}, "there is no error code 1250"},
+      {{"14"}, "there is no error code 14; the codes are 1 to 13, 15 to 22, 24, 25, 101 to 103, 200 to 206, 1250, 1251"},
+      {{"1252"}, "there is no error code 1252"},
       {{"99999999999999999999"}, "there is no error code"},
       {{"segnalle"}, "did you mean segnale?"},
       {{"sfondo Uno"}, "did you mean sfondo uno?"},  // a case-sensitive keyword

@@ -64,11 +64,16 @@ std::string example_source_lines(const ErrorExample& e, ExampleSource source) {
 
 std::string explain_code_text(const ErrorInfo& e) {
   std::string out = "error " + std::to_string(e.code) + ": " + std::string(e.meaning) + "\n";
-  out += "  sets ErrorPosition: " + std::string(e.sets_position ? "yes, to the position it concerns" : "no") + "\n";
+  if (e.stage == ErrorStage::kFinalCheck)
+    out += "  a final check: ErrorCode keeps what the compile left in it, and no file is written\n";
+  else
+    out += "  sets ErrorPosition: " + std::string(e.sets_position ? "yes, to the position it concerns" : "no") + "\n";
   out += "  cause: " + std::string(e.cause) + "\n";
   out += "  what to do: " + std::string(e.remedy) + "\n\n";
   const ErrorExample& x = e.example;
-  out += "Example: these sources record error " + std::to_string(e.code) + "\n";
+  out += (e.stage == ErrorStage::kFinalCheck ? "Example: these sources fail final check "
+                                              : "Example: these sources record error ") +
+         std::to_string(e.code) + "\n";
   // The source the example is about comes first; a companion is any such
   // source.
   const bool line_given = !x.line_source.empty();

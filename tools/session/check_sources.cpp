@@ -5,6 +5,7 @@
 
 #include "compiler/compile_context.h"
 #include "compiler/error_codes.h"
+#include "compiler/error_table.h"
 #include "output/memorizza_percorso.h"
 #include "tools/diagnostics/diagnostic_bound.h"
 #include "output/field_meanings.h"
@@ -26,19 +27,19 @@ Compiled compile_round(const CheckInput& in, const std::vector<SourceLocation>& 
   return compile_pair(r);
 }
 
-bool placed_by_pass(int32_t code) {
-  return code == error::kNoCellBeforeSignal || code == error::kBandFull || code == error::kWalkFull;
+ErrorStage stage_of(int32_t code) {
+  const std::optional<ErrorInfo> info = error_info(code);
+  return info ? info->stage : ErrorStage::kRecord;
 }
+
+bool placed_by_pass(int32_t code) { return stage_of(code) == ErrorStage::kCabCodePass; }
 
 // A refusal of one record: reading that record ended the compile's reading
 // (or, for a record beyond the grid, its phase).
 bool refuses_a_record(const ErrorEvent& e) { return e.where.has_value() && !placed_by_pass(e.code); }
 
 // Without a valid route length there is no grid for anything after it.
-bool leaves_no_grid(int32_t code) {
-  return code == error::kRouteTooLong || code == error::kRouteNotPositive || code == error::kNoRouteLength ||
-         code == error::kNoGeneralSection || code == error::kNoLineSource;
-}
+bool leaves_no_grid(int32_t code) { return stage_of(code) == ErrorStage::kNoGrid; }
 
 class Namer {
  public:
