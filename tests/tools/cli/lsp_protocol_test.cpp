@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "tests/support/sanitizers.h"
-#include "tests/tools/lsp_session.h"
+#include "tests/tools/lsp/lsp_session.h"
 #include "tests/tools/tool_run.h"
 #include "tools/ide/lsp_compiled.h"
 #include "tools/lsp/lsp_diagnostics.h"

@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "loopback_client.h"
+#include "tests/tools/watch/loopback_client.h"
 #include "tests/support/sanitizers.h"
 
 namespace scenario::testing {

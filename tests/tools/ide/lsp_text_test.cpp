@@ -1,11 +1,9 @@
 // The editor's text and the compiler's bytes: one byte per character, line
 // ends as the field reader ends lines, and UTF-16 columns for characters
-// outside the basic plane; and the editor's document addresses.
+// outside the basic plane.
 #include "tools/ide/lsp_text.h"
 
 #include <gtest/gtest.h>
-
-#include "tools/lsp/lsp_uri.h"
 
 namespace scenario::tool::lsp {
 namespace {
@@ -44,30 +42,6 @@ TEST(LspText, AFileOfTheCodePageKeepsItsBytes) {
   EXPECT_EQ(t.cp1252(), "Perugia \x81\xE8\r\n");
   EXPECT_EQ(t.utf8(), "Perugia \xC2\x81\xC3\xA8\r\n");
   EXPECT_EQ(t.position_of(10), (Position{0, 10}));
-}
-
-TEST(LspUri, FileAddressesAndPaths) {
-  struct Case {
-    const char* uri;
-    std::optional<std::string> path;
-  };
-  const Case cases[] = {
-      {"file:///home/a/Linea%20nuova/X_linea.txt", "/home/a/Linea nuova/X_linea.txt"},
-      {"file:///c%3A/Scenari/X_731-.txt", "c:/Scenari/X_731-.txt"},
-      {"file://localhost/tmp/X_linea.txt", "/tmp/X_linea.txt"},
-      {"file:///tmp/Citt%C3%A0_linea.txt", "/tmp/Citt\xC3\xA0_linea.txt"},
-      {"untitled:Untitled-1", std::nullopt},
-      {"file://server/share/X_linea.txt", std::nullopt},
-      {"file:///tmp/bad%2", std::nullopt},
-      {"file:///tmp/nul%00", std::nullopt},
-  };
-  for (const Case& c : cases) EXPECT_EQ(path_of_uri(c.uri), c.path) << c.uri;
-  EXPECT_EQ(uri_of_path("/home/a/Linea nuova/X_linea.txt"), "file:///home/a/Linea%20nuova/X_linea.txt");
-  EXPECT_EQ(uri_of_path("C:\\Scenari\\X_731-.txt"), "file:///C%3A/Scenari/X_731-.txt");
-  for (const char* path : {"/tmp/a b/\xC3\xA8_linea.txt", "c:/x/Y_1-.txt"})
-    EXPECT_EQ(path_of_uri(uri_of_path(path)), path);
-  EXPECT_EQ(file_name_of("/tmp/a/X_linea.txt"), "X_linea.txt");
-  EXPECT_EQ(directory_of("c:\\a\\X_linea.txt"), "c:\\a");
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "compiler/source_formats.h"
-#include "tests/tools/lsp_session.h"
+#include "tests/tools/lsp/lsp_session.h"
 #include "tools/lsp/lsp_diagnostics.h"
 #include "tools/lsp/lsp_nesting.h"
 

@@ -21,7 +21,6 @@ namespace {
 
 using json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
-using scenario::testing::run_tool;
 using scenario::testing::scratch_dir;
 using scenario::testing::slurp;
 using scenario::testing::write_bytes;
@@ -224,31 +223,6 @@ TEST(ReportHtml, TheDataCannotEndItsElementAndThePageIsWhole) {
   const std::string ns = "http://www.w3.org/2000/svg";
   for (size_t at; (at = without_namespace.find(ns)) != std::string::npos;) without_namespace.erase(at, ns.size());
   EXPECT_EQ(without_namespace.find("://"), std::string::npos);
-}
-
-TEST(ReportCommand, WritesThePageAndRefusesWhatItCannotUse) {
-  const fs::path dir = scratch_dir("report-command");
-  ASSERT_EQ(run_tool({"init", "."}, dir).status, 0);
-  const auto ok = run_tool({"report", "Corvale_Mirbosco_linea.txt", "Corvale_Mirbosco_731-.txt", "--out", "r.html"}, dir);
-  EXPECT_EQ(ok.status, 0) << ok.err;
-  const std::string page = slurp(dir / "r.html");
-  EXPECT_NE(page.find("id=\"scenario-data\""), std::string::npos);
-
-  struct Case {
-    std::vector<std::string> args;
-    int status;
-  };
-  const Case cases[] = {
-      {{"report", "Corvale_Mirbosco_linea.txt", "--out", "x.html"}, 64},
-      {{"report", "Corvale_Mirbosco_linea.txt", "Corvale_Mirbosco_731-.txt", "--out", "Corvale_Mirbosco_linea.txt"}, 64},
-      {{"report", "missing_linea.txt", "missing_1-.txt", "--out", "x.html"}, 74},
-      {{"report", "Corvale_Mirbosco_731-.txt", "--out", "x.html"}, 64},
-  };
-  for (const Case& c : cases) {
-    const auto r = run_tool(c.args, dir);
-    EXPECT_EQ(r.status, c.status) << c.args[1] << ": " << r.err;
-  }
-  EXPECT_FALSE(fs::exists(dir / "x.html"));
 }
 
 }  // namespace

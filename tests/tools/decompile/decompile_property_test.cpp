@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "compiler/route_model.h"
-#include "tests/tools/decompile_round_trip.h"
+#include "tests/tools/decompile/decompile_round_trip.h"
 
 namespace scenario::testing {
 namespace {

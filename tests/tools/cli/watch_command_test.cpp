@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "io/disk_sources.h"
-#include "loopback_client.h"
+#include "tests/tools/watch/loopback_client.h"
 
 namespace scenario::testing {
 namespace {

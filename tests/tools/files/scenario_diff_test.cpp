@@ -8,7 +8,7 @@
 #include "output/decoders.h"
 #include "scenario/builtin_texts.h"
 #include "scenario/dati.h"
-#include "tests/tools/decompile_round_trip.h"
+#include "tests/tools/decompile/decompile_round_trip.h"
 #include "tests/tools/tool_run.h"
 #include "tools/files/scenario_diff_compare.h"
 
