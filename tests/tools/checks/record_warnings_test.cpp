@@ -21,7 +21,7 @@
 namespace scenario::tool {
 namespace {
 
-std::string crlf(std::initializer_list<std::string_view> lines) {
+std::string crlf_text(std::initializer_list<std::string_view> lines) {
   std::string out;
   for (auto l : lines) {
     out += l;
@@ -32,7 +32,7 @@ std::string crlf(std::initializer_list<std::string_view> lines) {
 
 // A line source of 10000 m whose line records start on line 4.
 std::string line_with(std::initializer_list<std::string_view> records) {
-  std::string out = crlf({"[generale]", "lunghezza percorso, 10000", "[pendenze]"});
+  std::string out = crlf_text({"[generale]", "lunghezza percorso, 10000", "[pendenze]"});
   for (auto r : records) out.append(r).append("\r\n");
   return out + "[fine]\r\n";
 }
@@ -106,7 +106,7 @@ TEST(RecordWarnings, AuthorMistakes) {
        kPlainTrain,
        {{"l.txt", 4, 39, "strisces 12 lies outside what the simulator reads (0 to 9)"}}},
       {"a kilometre flag other than 0 or 1",
-       crlf({"[generale]", "lunghezza percorso, 10000", "progressiva chilometrica uno, 0, 0, 2", "[fine]"}),
+       crlf_text({"[generale]", "lunghezza percorso, 10000", "progressiva chilometrica uno, 0, 0, 2", "[fine]"}),
        kPlainTrain,
        {{"l.txt", 3, 37, "aggiunta 2 lies outside what the simulator reads (0 or 1)"}}},
       {"an hour past midnight",
@@ -221,21 +221,21 @@ TEST(RecordWarnings, AuthorMistakes) {
       // What the scanner never reads.
       {"a train source without [generale]",
        kPlainLine,
-       crlf({"numero vetture, 16", "velocita, 0, 123", "[fine]"}),
+       crlf_text({"numero vetture, 16", "velocita, 0, 123", "[fine]"}),
        {{"t-.txt", 0, 0,
          "the train source has no \"[generale]\" header: everything before that header is skipped, so none of its "
          "records is read and the compile succeeds with an empty run"}}},
       {"a keyword as the file's last field",
        kPlainLine,
-       crlf({"[generale]", "numero vetture, 16", "sabbia"}),
+       crlf_text({"[generale]", "numero vetture, 16", "sabbia"}),
        {{"t-.txt", 3, 1,
          "\"sabbia\" is the file's last field, and the last field of a text is never read: its record is lost"}}},
       {"a line keyword as the file's last field",
-       crlf({"[generale]", "lunghezza percorso, 10000", "[pendenze]", "pendenza"}),
+       crlf_text({"[generale]", "lunghezza percorso, 10000", "[pendenze]", "pendenza"}),
        kPlainTrain,
        {{"l.txt", 4, 1,
          "\"pendenza\" is the file's last field, and the last field of a text is never read: its record is lost"}}},
-      {"a last field that is no keyword", kPlainLine, crlf({"[generale]", "numero vetture, 16", "fine"}), {}},
+      {"a last field that is no keyword", kPlainLine, crlf_text({"[generale]", "numero vetture, 16", "fine"}), {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mistake);

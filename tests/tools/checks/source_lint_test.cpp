@@ -6,13 +6,14 @@
 #include "scenario/cp1252.h"
 #include "scenario/dati.h"
 #include "tests/tools/sample_scenario.h"
-#include "tests/tools/tool_run.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/tool_run.h"
 #include "tools/session/source_input.h"
 
 namespace scenario::tool {
 namespace {
 
-std::string crlf(std::initializer_list<std::string_view> lines) {
+std::string crlf_text(std::initializer_list<std::string_view> lines) {
   std::string out;
   for (auto l : lines) {
     out += l;
@@ -44,57 +45,57 @@ void expect_case(const LintCase& c, const std::vector<Diagnostic>& found) {
 TEST(SourceLint, LineSourceSlips) {
   const LintCase cases[] = {
       {"clean, with separators and empty board fields",
-       crlf({"[generale]", "lunghezza percorso,   10000", "progressiva chilometrica uno,  0, 0, 0", "------------",
+       crlf_text({"[generale]", "lunghezza percorso,   10000", "progressiva chilometrica uno,  0, 0, 0", "------------",
              "[curve]", "curvad3,  4500,  250", "[pendenze]", "pendenza,  100,  -3",
              "indicatori_vmax,  5050,  110,  115,  120,  0,  ,  ,  ,  0", "cartello_indicatore,  1700,   (P.253)",
              "[fine]"}),
        0, 0, ""},
       {"space before a comma",
-       crlf({"[generale]", "lunghezza percorso, 10000", "[pendenze]", "pendenza, 100 , 3", "[fine]"}), 4, 14,
+       crlf_text({"[generale]", "lunghezza percorso, 10000", "[pendenze]", "pendenza, 100 , 3", "[fine]"}), 4, 14,
        "space before a comma"},
       {"space before the comma of a board text",
-       crlf({"[generale]", "lunghezza percorso, 10000", "[cartelli]", "cartello_indicatore, 1700 , (P.253)", "[fine]"}),
+       crlf_text({"[generale]", "lunghezza percorso, 10000", "[cartelli]", "cartello_indicatore, 1700 , (P.253)", "[fine]"}),
        4, 26, "space before a comma"},
       {"misspelt keyword",
-       crlf({"[generale]", "lunghezza percorso, 10000", "[pendenze]", "pendneza, 100, 3", "[fine]"}), 4, 1,
+       crlf_text({"[generale]", "lunghezza percorso, 10000", "[pendenze]", "pendneza, 100, 3", "[fine]"}), 4, 1,
        "did you mean pendenza?"},
-      {"misspelt curve", crlf({"[generale]", "lunghezza percorso, 10000", "[curve]", "cruvad3, 100, 300", "[fine]"}), 4,
+      {"misspelt curve", crlf_text({"[generale]", "lunghezza percorso, 10000", "[curve]", "cruvad3, 100, 300", "[fine]"}), 4,
        1, "did you mean curvad3?"},
       {"case-sensitive general keyword",
-       crlf({"[generale]", "lunghezza percorso, 10000", "Progressiva chilometrica uno, 0, 0, 0", "[curve]", "[fine]"}),
+       crlf_text({"[generale]", "lunghezza percorso, 10000", "Progressiva chilometrica uno, 0, 0, 0", "[curve]", "[fine]"}),
        3, 1, "case-sensitive; did you mean progressiva chilometrica uno?"},
       {"record after [fine]",
-       crlf({"[generale]", "lunghezza percorso, 10000", "[fine]", "montagna, 100, 200, 2", "[fine]"}), 4, 1,
+       crlf_text({"[generale]", "lunghezza percorso, 10000", "[fine]", "montagna, 100, 200, 2", "[fine]"}), 4, 1,
        "after \"[fine]\" is still read"},
       {"unknown header read as a record",
-       crlf({"[generale]", "lunghezza percorso, 10000", "[curve]", "[pendenza]", "100, 3", "[fine]"}), 4, 1,
+       crlf_text({"[generale]", "lunghezza percorso, 10000", "[curve]", "[pendenza]", "100, 3", "[fine]"}), 4, 1,
        "not a section header of the line source; it is read as a record"},
       {"header that closes the general section",
-       crlf({"[generale]", "lunghezza percorso, 10000", "[curva mia]", "[fine]"}), 3, 1, "not a section header"},
+       crlf_text({"[generale]", "lunghezza percorso, 10000", "[curva mia]", "[fine]"}), 3, 1, "not a section header"},
       {"line record inside the general section",
-       crlf({"[generale]", "lunghezza percorso, 10000", "pendenza, 100, 3", "[pendenze]", "[fine]"}), 3, 1,
+       crlf_text({"[generale]", "lunghezza percorso, 10000", "pendenza, 100, 3", "[pendenze]", "[fine]"}), 3, 1,
        "inside the general section it is not read"},
       {"general record after the general section",
-       crlf({"[generale]", "lunghezza percorso, 10000", "[curve]", "sfondo uno, 5", "[fine]"}), 4, 1,
+       crlf_text({"[generale]", "lunghezza percorso, 10000", "[curve]", "sfondo uno, 5", "[fine]"}), 4, 1,
        "after the general section it is not read"},
-      {"record before [generale]", crlf({"pendenza, 1, 2", "[generale]", "lunghezza percorso, 10000", "[fine]"}), 1, 1,
+      {"record before [generale]", crlf_text({"pendenza, 1, 2", "[generale]", "lunghezza percorso, 10000", "[fine]"}), 1, 1,
        "stands before \"[generale]\""},
       {"looks UTF-8",
-       crlf({"[generale]", "lunghezza percorso, 10000", "[cartelli]", "cartello_indicatore, 100, Km \xC2\xB0",
+       crlf_text({"[generale]", "lunghezza percorso, 10000", "[cartelli]", "cartello_indicatore, 100, Km \xC2\xB0",
              "[fine]"}),
        4, 30, "looks UTF-8"},
       {"comma missing after a line keyword",
-       crlf({"[generale]", "lunghezza percorso, 10000", "[pendenze]", "pendenza 100, 3", "pendenza, 200, 4", "[fine]"}),
+       crlf_text({"[generale]", "lunghezza percorso, 10000", "[pendenze]", "pendenza 100, 3", "pendenza, 200, 4", "[fine]"}),
        4, 10, "a comma is missing after the keyword \"pendenza\": 100 is read as part of the keyword"},
       {"a record short of a value reads the next record's keyword",
-       crlf({"[generale]", "lunghezza percorso, 10000", "[pendenze]", "pendenza, 100", "pendenza, 200, 4", "[fine]"}),
+       crlf_text({"[generale]", "lunghezza percorso, 10000", "[pendenze]", "pendenza, 100", "pendenza, 200, 4", "[fine]"}),
        4, 1, "the record \"pendenza\" has 1 of its 2 values: its "},
       {"a digit that belongs to the keyword",
-       crlf({"[generale]", "lunghezza percorso, 220000", "ripetizione segnali 9, 11000, 220000", "[curve]",
+       crlf_text({"[generale]", "lunghezza percorso, 220000", "ripetizione segnali 9, 11000, 220000", "[curve]",
              "curvad 3, 4500, 250", "[fine]"}),
        0, 0, ""},
       {"Windows-1252 is not UTF-8",
-       crlf({"[generale]", "lunghezza percorso, 10000", "[cartelli]", "cartello_indicatore, 100, Km \xB0", "[fine]"}),
+       crlf_text({"[generale]", "lunghezza percorso, 10000", "[cartelli]", "cartello_indicatore, 100, Km \xB0", "[fine]"}),
        0, 0, ""},
   };
   for (const auto& c : cases) expect_case(c, lint_line_source("l.txt", c.text, LintOptions{}));
@@ -102,40 +103,40 @@ TEST(SourceLint, LineSourceSlips) {
 
 TEST(SourceLint, CurvesAreNoSlipWithoutThePlan) {
   const std::string text =
-      crlf({"[generale]", "lunghezza percorso, 10000", "[curve]", "curvad3,  4500,  250", "[fine]"});
+      crlf_text({"[generale]", "lunghezza percorso, 10000", "[curve]", "curvad3,  4500,  250", "[fine]"});
   EXPECT_TRUE(lint_line_source("l.txt", text, LintOptions{false, true}).empty());
 }
 
 TEST(SourceLint, TrainSourceSlips) {
   const LintCase cases[] = {
       {"clean",
-       crlf({"[generale]", "numero vetture,    16", "orologio,    15              4             15 ", "[stazioni]",
+       crlf_text({"[generale]", "numero vetture,    16", "orologio,    15              4             15 ", "[stazioni]",
              "stazione,       0,  8,  600,  0, 1, 0,  1,1,0,  2,5,1,    1,  12, 5,15, Corvale Alta", "[vel_limite]",
              "velocita,    1250,   100", "[fine]"}),
        0, 0, ""},
-      {"space before a comma", crlf({"[generale]", "[vel_limite]", "velocita, 1250 , 100", "[fine]"}), 3, 15,
+      {"space before a comma", crlf_text({"[generale]", "[vel_limite]", "velocita, 1250 , 100", "[fine]"}), 3, 15,
        "space before a comma"},
-      {"misspelt keyword", crlf({"[generale]", "[vel_limite]", "velocta, 1250, 100", "[fine]"}), 3, 1,
+      {"misspelt keyword", crlf_text({"[generale]", "[vel_limite]", "velocta, 1250, 100", "[fine]"}), 3, 1,
        "did you mean velocita?"},
-      {"misspelt two-word keyword", crlf({"[generale]", "numero vettura, 16", "[fine]"}), 2, 1,
+      {"misspelt two-word keyword", crlf_text({"[generale]", "numero vettura, 16", "[fine]"}), 2, 1,
        "did you mean numero vetture?"},
-      {"stray text is no near miss", crlf({"[generale]", "Corvale Alta", "[fine]"}), 0, 0, ""},
-      {"unknown header", crlf({"[generale]", "[stazion]", "[fine]"}), 2, 1, "not a section header of the train source"},
-      {"line record in the train source", crlf({"[generale]", "pendenza, 100, 3", "[fine]"}), 2, 1,
+      {"stray text is no near miss", crlf_text({"[generale]", "Corvale Alta", "[fine]"}), 0, 0, ""},
+      {"unknown header", crlf_text({"[generale]", "[stazion]", "[fine]"}), 2, 1, "not a section header of the train source"},
+      {"line record in the train source", crlf_text({"[generale]", "pendenza, 100, 3", "[fine]"}), 2, 1,
        "in the train source it is not read"},
-      {"record after [fine]", crlf({"[generale]", "[fine]", "sabbia, 300", "[fine]"}), 3, 1, "after \"[fine]\""},
+      {"record after [fine]", crlf_text({"[generale]", "[fine]", "sabbia, 300", "[fine]"}), 3, 1, "after \"[fine]\""},
       {"comma missing after the keyword",
-       crlf({"[generale]", "[segnali]", "segnale   1800, 2, 3, 1,  1, 0,    0,  0,0,0, 0",
+       crlf_text({"[generale]", "[segnali]", "segnale   1800, 2, 3, 1,  1, 0,    0,  0,0,0, 0",
              "segnale,    2800,   2, 4, 1,  1, 0,    2,  2,1,1, 115", "[fine]"}),
        3, 11, "a comma is missing after the keyword \"segnale\": 1800 is read as part of the keyword"},
       {"comma missing after the keyword of a record with a text",
-       crlf({"[generale]", "stazione 4200,  2,  200,  1, 0, 0,  1,1,0,  2,1,1,    1,  12,13, 0, Corvale Borgo",
+       crlf_text({"[generale]", "stazione 4200,  2,  200,  1, 0, 0,  1,1,0,  2,1,1,    1,  12,13, 0, Corvale Borgo",
              "[fine]"}),
        2, 10, "a comma is missing after the keyword \"stazione\""},
       {"a record short of a value reads the next header",
-       crlf({"[generale]", "[vel_limite]", "velocita, 1250", "[stazioni]", "[fine]"}), 3, 1,
+       crlf_text({"[generale]", "[vel_limite]", "velocita, 1250", "[stazioni]", "[fine]"}), 3, 1,
        "is read from \"[stazioni]\" on line 4"},
-      {"a number after the keyword's comma", crlf({"[generale]", "sabbia, 300", "numero vetture 16, 300", "[fine]"}), 0,
+      {"a number after the keyword's comma", crlf_text({"[generale]", "sabbia, 300", "numero vetture 16, 300", "[fine]"}), 0,
        0, ""},
   };
   for (const auto& c : cases) expect_case(c, lint_train_source("t-.txt", c.text, LintOptions{}));
@@ -154,7 +155,7 @@ std::string utf16(std::string_view latin1, bool little_endian, bool mark) {
 
 TEST(SourceLint, Utf16IsNamedWithOrWithoutItsMarkAndAfterAUtf8Conversion) {
   const std::string line =
-      crlf({"[generale]", "lunghezza percorso, 10000", "[cartelli]", "cartello_indicatore, 100, Km \xE8", "[fine]"});
+      crlf_text({"[generale]", "lunghezza percorso, 10000", "[cartelli]", "cartello_indicatore, 100, Km \xE8", "[fine]"});
   struct Case {
     const char* name;
     std::string text;
@@ -195,7 +196,7 @@ TEST(SourceLint, Utf16IsNamedWithOrWithoutItsMarkAndAfterAUtf8Conversion) {
 // The warning comes before the compile's own "no [generale]", from both
 // commands that read sources.
 TEST(SourceLint, CompileAndPlotShowTheUtf16Warning) {
-  const auto dir = scenario::testing::scratch_dir("utf16");
+  const auto dir = scenario::testing::fresh_scratch_dir("utf16");
   scenario::testing::write_bytes(dir / "R_linea.txt", utf16(dati_linea(kRouteName).bytes, true, true));
   scenario::testing::write_bytes(dir / "R_1-.txt", dati_treno(kRouteName, kTrainNumber).bytes);
   const std::vector<std::string> commands[] = {
@@ -216,7 +217,7 @@ TEST(SourceLint, CompileAndPlotShowTheUtf16Warning) {
 // warning that names the option which drops it; with --input-encoding utf-8
 // it is dropped before the conversion and nothing is said.
 TEST(SourceLint, AUtf8ByteOrderMarkIsNamedOrDroppedAndNothingElse) {
-  const std::string text = std::string(kUtf8Mark) + crlf({"[generale]", "lunghezza percorso, 10000", "[cartelli]",
+  const std::string text = std::string(kUtf8Mark) + crlf_text({"[generale]", "lunghezza percorso, 10000", "[cartelli]",
                                                           "cartello_indicatore, 100, Citt\xC3\xA0", "[fine]"});
   const auto as_read = lint_line_source("l.txt", text, LintOptions{});
   ASSERT_EQ(as_read.size(), 1u);
@@ -227,7 +228,7 @@ TEST(SourceLint, AUtf8ByteOrderMarkIsNamedOrDroppedAndNothingElse) {
 
   const Converted converted = convert_source("l.txt", text, InputEncoding::kUtf8);
   ASSERT_TRUE(converted.bytes) << format_diagnostic(converted.problem);
-  EXPECT_EQ(*converted.bytes, crlf({"[generale]", "lunghezza percorso, 10000", "[cartelli]",
+  EXPECT_EQ(*converted.bytes, crlf_text({"[generale]", "lunghezza percorso, 10000", "[cartelli]",
                                     "cartello_indicatore, 100, Citt\xE0", "[fine]"}));
   EXPECT_TRUE(lint_line_source("l.txt", *converted.bytes, LintOptions{true, false}).empty());
 }
@@ -235,7 +236,7 @@ TEST(SourceLint, AUtf8ByteOrderMarkIsNamedOrDroppedAndNothingElse) {
 // Both paths compile a marked UTF-8 source, and only the Windows-1252 one
 // warns.
 TEST(SourceLint, CompileTakesAMarkedSourceOnBothPaths) {
-  const auto dir = scenario::testing::scratch_dir("bom");
+  const auto dir = scenario::testing::fresh_scratch_dir("bom");
   // As an editor saves it: UTF-8 with a mark.
   scenario::testing::write_bytes(dir / "R_linea.txt",
                                  std::string(kUtf8Mark) + cp1252_to_utf8(dati_linea(kRouteName).bytes));

@@ -32,7 +32,9 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/sanitizers.h"
-#include "tests/tools/tool_run.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/tool_run.h"
+#include "tests/support/file_bytes.h"
 
 namespace scenario::testing {
 namespace {
@@ -130,8 +132,8 @@ Measured run_measured(const std::vector<std::string>& args, const fs::path& cwd,
   }
   m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   m.status = raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  m.out = slurp(out);
-  m.err = slurp(err);
+  m.out = read_bytes(out);
+  m.err = read_bytes(err);
   fs::remove(out);
   fs::remove(err);
   return m;
@@ -150,14 +152,13 @@ std::map<std::string, AuthorFile> author_files(const fs::path& dir) {
   for (const auto& e : fs::directory_iterator(dir)) {
     AuthorFile f;
     f.directory = e.is_directory();
-    if (!f.directory) f.bytes = slurp(e.path());
+    if (!f.directory) f.bytes = read_bytes(e.path());
     f.mtime = fs::last_write_time(e.path());
     files[e.path().filename().string()] = std::move(f);
   }
   return files;
 }
 
-void write_bytes(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
 // A string literal with the NUL bytes inside it.
 template <size_t N>
@@ -413,7 +414,7 @@ std::string case_name(const ::testing::TestParamInfo<size_t>& info) {
 TEST_P(BadInputCase, EndsCleanlyAndLeavesTheAuthorsFilesAlone) {
   const Case c = cases()[GetParam()];
   SCOPED_TRACE(c.name);
-  const fs::path dir = scratch_dir("bad-input");
+  const fs::path dir = fresh_scratch_dir("bad-input");
   fs::create_directory(dir / "src");
   fs::create_directory(dir / "out");
   std::vector<std::string> args = c.make(dir / "src");
@@ -491,7 +492,7 @@ TEST(BadInput, CheckOfTwentyMegabytesRunsInAFewTimesItsSize) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const fs::path dir = scratch_dir("check-memory");
+    const fs::path dir = fresh_scratch_dir("check-memory");
     fs::create_directory(dir / "src");
     std::vector<std::string> args = pair_of(dir / "src", c.line, train_with(""));
     args.insert(args.begin(), "check");
@@ -525,7 +526,7 @@ TEST(BadOutput, AFileThatCannotBeWrittenLeavesTheEarlierSetWhole) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const fs::path dir = scratch_dir("bad-output");
+    const fs::path dir = fresh_scratch_dir("bad-output");
     fs::create_directory(dir / "src");
     fs::create_directory(dir / "out");
     const std::string line = "[generale]\r\nlunghezza percorso, 100000\r\n[pendenze]\r\npendenza, 0, 0\r\n[fine]\r\n";

@@ -12,7 +12,8 @@
 #include "compiler/source_store.h"
 #include "output/memorizza_percorso.h"
 #include "tests/tools/sample_scenario.h"
-#include "tests/tools/tool_run.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/tool_run.h"
 #include "tools/diagnostics/diagnostics.h"
 #include "tools/checks/source_lint.h"
 
@@ -20,8 +21,8 @@ namespace scenario::tool {
 namespace {
 
 using scenario::testing::run_tool;
-using scenario::testing::scratch_dir;
-using scenario::testing::slurp;
+using scenario::testing::fresh_scratch_dir;
+using scenario::testing::read_bytes;
 namespace fs = std::filesystem;
 
 std::vector<std::string> lines_of(const std::string& bytes) {
@@ -99,20 +100,20 @@ TEST(BlankScenario, TextsAreCrLfWithOneRecordOfEveryKindExplainedInTheGuide) {
 }
 
 TEST(BlankScenario, InitWritesItUnderInitsRulesAndTheToolCompilesItCleanly) {
-  const fs::path dir = scratch_dir("init-blank");
+  const fs::path dir = fresh_scratch_dir("init-blank");
   const auto files = blank_scenario_files();
   const auto first = run_tool({"init", "work", "--blank"}, dir);
   ASSERT_EQ(first.status, 0) << first.err;
-  for (const TextFile& f : files) EXPECT_EQ(slurp(dir / "work" / f.name), f.bytes) << f.name;
+  for (const TextFile& f : files) EXPECT_EQ(read_bytes(dir / "work" / f.name), f.bytes) << f.name;
   EXPECT_FALSE(fs::exists(dir / "work" / "Corvale_Mirbosco_linea.txt"));
 
   EXPECT_EQ(run_tool({"init", "work", "--blank"}, dir).status, 0);  // the same bytes again
   scenario::testing::write_bytes(dir / "work" / files[1].name, "changed\r\n");
   const auto refused = run_tool({"init", "work", "--blank"}, dir);
   EXPECT_EQ(refused.status, 73);
-  EXPECT_EQ(slurp(dir / "work" / files[1].name), "changed\r\n");
+  EXPECT_EQ(read_bytes(dir / "work" / files[1].name), "changed\r\n");
   EXPECT_EQ(run_tool({"init", "work", "--blank", "--force"}, dir).status, 0);
-  EXPECT_EQ(slurp(dir / "work" / files[1].name), files[1].bytes);
+  EXPECT_EQ(read_bytes(dir / "work" / files[1].name), files[1].bytes);
 
   const auto compiled = run_tool({"compile", files[0].name, files[1].name}, dir / "work");
   EXPECT_EQ(compiled.status, 0) << compiled.err;

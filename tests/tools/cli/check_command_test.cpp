@@ -11,15 +11,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/tools/tool_run.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/tool_run.h"
 #include "tools/diagnostics/diagnostic_bound.h"
+#include "tests/support/file_bytes.h"
 
 namespace scenario::testing {
 namespace {
 
 using nlohmann::json;
 
-void write_text(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
 // The lines of a listing, without their line ends (CR LF on Windows).
 std::vector<std::string> lines_of(const std::string& listing) {
@@ -41,15 +42,15 @@ std::vector<std::string> lines_about(const std::vector<std::string>& listing, co
 }
 
 TEST(CheckCommand, AListingCutShortStillCountsEveryProblem) {
-  const fs::path dir = scratch_dir("check-bound");
+  const fs::path dir = fresh_scratch_dir("check-bound");
   // 1500 warnings, then an error beyond the listing.
   std::string line = "[generale]\r\nlunghezza percorso, 30000\r\n[pendenze]\r\n";
   for (int i = 0; i < 1500; ++i) line += "pendenz\r\n";
-  write_text(dir / "R_linea.txt", line + "pendenza, x, 5\r\n[fine]\r\n");
-  write_text(dir / "R_1-.txt", "[generale]\r\nvelocita, 0, 100\r\n[fine]\r\n");
+  write_bytes(dir / "R_linea.txt", line + "pendenza, x, 5\r\n[fine]\r\n");
+  write_bytes(dir / "R_1-.txt", "[generale]\r\nvelocita, 0, 100\r\n[fine]\r\n");
   // Warnings alone.
-  write_text(dir / "W_linea.txt", line + "[fine]\r\n");
-  write_text(dir / "W_1-.txt", "[generale]\r\nvelocita, 0, 100\r\n[fine]\r\n");
+  write_bytes(dir / "W_linea.txt", line + "[fine]\r\n");
+  write_bytes(dir / "W_1-.txt", "[generale]\r\nvelocita, 0, 100\r\n[fine]\r\n");
 
   const size_t listed = tool::kListedPerFile;
   struct Case {

@@ -2,13 +2,14 @@
 // stderr and nothing on stdout; --help and --version exit 0.
 #include <gtest/gtest.h>
 
-#include "tests/tools/tool_run.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/tool_run.h"
 
 namespace scenario::testing {
 namespace {
 
 TEST(ToolCli, UsageErrorsExit64WithAMessage) {
-  const fs::path dir = scratch_dir("usage");
+  const fs::path dir = fresh_scratch_dir("usage");
   const std::vector<std::vector<std::string>> cases = {
       {},
       {"frobnicate"},
@@ -48,7 +49,7 @@ TEST(ToolCli, UsageErrorsShowArgumentsWithoutTheirControlBytes) {
 #ifdef _WIN32
   GTEST_SKIP() << "the command interpreter passes arguments through the console code page";
 #else
-  const fs::path dir = scratch_dir("usage-bytes");
+  const fs::path dir = fresh_scratch_dir("usage-bytes");
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"compile", "a_linea.txt", "a_1-.txt", "--no-such\x1B[2J"}, "--no-such\\x1B[2J"},
       {{"compile", "a_linea.txt", "a_1-.txt", "--input-encoding", "\x1B]0;title\x07"}, "\\x1B]0;title\\x07"},
@@ -82,7 +83,7 @@ TEST(ToolCli, UsageErrorsShowArgumentsWithoutTheirControlBytes) {
 // A first argument a slip away from a command names the command; one far
 // from every command names none.
 TEST(ToolCli, ACommandMisspeltIsNamed) {
-  const fs::path dir = scratch_dir("misspelt");
+  const fs::path dir = fresh_scratch_dir("misspelt");
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{"complie", "a_linea.txt", "a_1-.txt"}, "did you mean compile?"},
       {{"dupm", "a.sim"}, "did you mean dump?"},
@@ -108,7 +109,7 @@ TEST(ToolCli, ACommandMisspeltIsNamed) {
 }
 
 TEST(ToolCli, ExplainExitsZeroForWhatItKnowsAnd64ForWhatItDoesNot) {
-  const fs::path dir = scratch_dir("explain");
+  const fs::path dir = fresh_scratch_dir("explain");
   const ToolRun code = run_tool({"explain", "16"}, dir);
   EXPECT_EQ(code.status, 0) << code.err;
   EXPECT_NE(code.out.find("error 16: the cell of a signal is already occupied"), std::string::npos) << code.out;
@@ -123,7 +124,7 @@ TEST(ToolCli, ExplainExitsZeroForWhatItKnowsAnd64ForWhatItDoesNot) {
 }
 
 TEST(ToolCli, HelpForTheToolAndEachCommandAndVersion) {
-  const fs::path dir = scratch_dir("help");
+  const fs::path dir = fresh_scratch_dir("help");
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"--help"}, "Usage: scenario"},
       {{"compile", "--help"}, "LINE_SOURCE"},

@@ -12,8 +12,10 @@
 #include "compiler/source_store.h"
 #include "output/memorizza_percorso.h"
 #include "scenario/cp1252.h"
-#include "tests/tools/tool_run.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/tool_run.h"
 #include "tests/tools/xml_check.h"
+#include "tests/support/file_bytes.h"
 
 namespace scenario::testing {
 namespace {
@@ -26,20 +28,19 @@ struct Snapshot {
   bool operator==(const Snapshot&) const = default;
 };
 
-Snapshot snapshot(const fs::path& p) { return {slurp(p), fs::last_write_time(p)}; }
+Snapshot snapshot(const fs::path& p) { return {read_bytes(p), fs::last_write_time(p)}; }
 
-void write_text(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
 TEST(CompileCommand, InputAndOutputProblemsExit74BeforeCompiling) {
-  const fs::path dir = scratch_dir("compile-io");
-  write_text(dir / "R_linea.txt", "[generale]\r\nlunghezza percorso, 10000\r\n[fine]\r\n");
-  write_text(dir / "R_1-.txt", "[generale]\r\n[fine]\r\n");
+  const fs::path dir = fresh_scratch_dir("compile-io");
+  write_bytes(dir / "R_linea.txt", "[generale]\r\nlunghezza percorso, 10000\r\n[fine]\r\n");
+  write_bytes(dir / "R_1-.txt", "[generale]\r\n[fine]\r\n");
   fs::create_directory(dir / "Q_1-.txt");
-  write_text(dir / "U_linea.txt", "[generale]\r\ncartello_indicatore, 100, \xB0 bad\r\n[fine]\r\n");
-  write_text(dir / "U_1-.txt", "[generale]\r\n[fine]\r\n");
+  write_bytes(dir / "U_linea.txt", "[generale]\r\ncartello_indicatore, 100, \xB0 bad\r\n[fine]\r\n");
+  write_bytes(dir / "U_1-.txt", "[generale]\r\n[fine]\r\n");
   // Valid UTF-8, but U+0100 has no Windows-1252 byte.
-  write_text(dir / "V_linea.txt", "[generale]\r\nlunghezza percorso, 10000\r\n[fine]\r\n");
-  write_text(dir / "V_1-.txt", "[generale]\r\n[fermate]\r\nstazione, 0, 8, 600, \xC4\x80\r\n[fine]\r\n");
+  write_bytes(dir / "V_linea.txt", "[generale]\r\nlunghezza percorso, 10000\r\n[fine]\r\n");
+  write_bytes(dir / "V_1-.txt", "[generale]\r\n[fermate]\r\nstazione, 0, 8, 600, \xC4\x80\r\n[fine]\r\n");
 
   struct Case {
     std::vector<std::string> args;
@@ -68,9 +69,9 @@ TEST(CompileCommand, InputAndOutputProblemsExit74BeforeCompiling) {
 // cannot reach its output. Exactly one JSON object, with fatal "unexpected";
 // the sources are as they were.
 TEST(CompileCommand, NothingToWriteIsFatalAndTheSourcesStay) {
-  const fs::path dir = scratch_dir("compile-fatal");
-  write_text(dir / "R_linea.txt", "lunghezza percorso, 10000\r\n");
-  write_text(dir / "R_1-.txt", "[generale]\r\n[fine]\r\n");
+  const fs::path dir = fresh_scratch_dir("compile-fatal");
+  write_bytes(dir / "R_linea.txt", "lunghezza percorso, 10000\r\n");
+  write_bytes(dir / "R_1-.txt", "[generale]\r\n[fine]\r\n");
   const Snapshot line = snapshot(dir / "R_linea.txt");
   const Snapshot train = snapshot(dir / "R_1-.txt");
   const ToolRun r = run_tool({"compile", "R_linea.txt", "R_1-.txt", "--json"}, dir);
@@ -108,7 +109,7 @@ const char* const kBinaries[] = {"Corvale_Mirbosco_linea.dat", "Corvale_Mirbosco
 class BuiltInCompile : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    one_shot = new fs::path(scratch_dir("one-shot"));
+    one_shot = new fs::path(fresh_scratch_dir("one-shot"));
     QuietPlatform platform;
     std::FILE* err = std::tmpfile();
     ASSERT_EQ(Form_Load(*one_shot, platform, err), kExitClean);
@@ -119,7 +120,7 @@ class BuiltInCompile : public ::testing::Test {
     delete one_shot;
   }
   void SetUp() override {
-    dir = scratch_dir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fresh_scratch_dir(::testing::UnitTest::GetInstance()->current_test_info()->name());
     ASSERT_EQ(run_tool({"init", "src"}, dir).status, 0);
     fs::create_directory(dir / "out");
   }
@@ -143,11 +144,11 @@ TEST_F(BuiltInCompile, InitThenCompileGivesTheOneShotRunsFilesByteForByte) {
   const ToolRun r = compile();
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
-  for (const char* name : kBinaries) EXPECT_EQ(slurp(dir / "out" / name), slurp(*one_shot / name)) << name;
+  for (const char* name : kBinaries) EXPECT_EQ(read_bytes(dir / "out" / name), read_bytes(*one_shot / name)) << name;
   // The three documents of init are the one-shot run's too.
   for (const char* name : {"Corvale_Mirbosco_731_note.txt", "Corvale_Mirbosco_731_rallentamenti.txt",
                            "Corvale_Mirbosco_731_scheda_treno.txt"})
-    EXPECT_EQ(slurp(dir / "src" / name), slurp(*one_shot / name)) << name;
+    EXPECT_EQ(read_bytes(dir / "src" / name), read_bytes(*one_shot / name)) << name;
   // The author's sources are untouched, and nothing else appeared beside them.
   EXPECT_EQ(snapshot(dir / "src" / kLine), line);
   EXPECT_EQ(snapshot(dir / "src" / kTrain), train);
@@ -168,7 +169,7 @@ TEST_F(BuiltInCompile, TheOutputDirectoryIsMadeWhenMissing) {
   const ToolRun r = run_tool({"compile", std::string("src/") + kLine, std::string("src/") + kTrain, "--out", "new/sub"},
                              dir);
   EXPECT_EQ(r.status, 0) << r.err;
-  for (const char* name : kBinaries) EXPECT_EQ(slurp(dir / "new" / "sub" / name), slurp(*one_shot / name)) << name;
+  for (const char* name : kBinaries) EXPECT_EQ(read_bytes(dir / "new" / "sub" / name), read_bytes(*one_shot / name)) << name;
 }
 
 // A second signal on the cell of the first is refused: code 16 at its
@@ -176,7 +177,7 @@ TEST_F(BuiltInCompile, TheOutputDirectoryIsMadeWhenMissing) {
 // earlier files stay as they were; with --write-on-error the files are
 // those the one-shot run writes for the same sources.
 TEST_F(BuiltInCompile, JsonAndStderrOfARefusedRecord) {
-  std::string text = slurp(dir / "src" / kTrain);
+  std::string text = read_bytes(dir / "src" / kTrain);
   const size_t at = text.find("segnale,    2800,");
   ASSERT_NE(at, std::string::npos);
   const size_t end = text.find("\r\n", at) + 2;
@@ -187,7 +188,7 @@ TEST_F(BuiltInCompile, JsonAndStderrOfARefusedRecord) {
   ASSERT_EQ(compile().status, 0);
   std::vector<Snapshot> earlier;
   for (const char* name : kBinaries) earlier.push_back(snapshot(dir / "out" / name));
-  write_text(dir / "src" / kTrain, text);
+  write_bytes(dir / "src" / kTrain, text);
 
   const ToolRun r = compile({"--json"});
   EXPECT_EQ(r.status, 1) << r.err;
@@ -219,23 +220,23 @@ TEST_F(BuiltInCompile, JsonAndStderrOfARefusedRecord) {
   RouteModel model;
   model.route_name = "Corvale_Mirbosco";
   model.train_number = "731";
-  MemorySources store(slurp(dir / "src" / kLine), text);
+  MemorySources store(read_bytes(dir / "src" / kLine), text);
   CompileContext ctx{model, store};
   DirectorySink sink(run_dir);
   ASSERT_EQ(memorizza_percorso(ctx, 1, sink).end, PercorsoEnd::kDone);
 
   const ToolRun w = compile({"--write-on-error"});
   EXPECT_EQ(w.status, 1) << w.err;
-  for (const char* name : kBinaries) EXPECT_EQ(slurp(dir / "out" / name), slurp(run_dir / name)) << name;
+  for (const char* name : kBinaries) EXPECT_EQ(read_bytes(dir / "out" / name), read_bytes(run_dir / name)) << name;
 }
 
 // A slip the format accepts raises a warning and changes no output byte.
 TEST_F(BuiltInCompile, WarningsChangeNoOutputByte) {
-  std::string text = slurp(dir / "src" / kTrain);
+  std::string text = read_bytes(dir / "src" / kTrain);
   const size_t at = text.find("[segnali]");
   ASSERT_NE(at, std::string::npos);
   text.insert(at, "[segnal]\r\n");
-  write_text(dir / "src" / kTrain, text);
+  write_bytes(dir / "src" / kTrain, text);
   const ToolRun r = compile({"--json"});
   EXPECT_EQ(r.status, 0) << r.err;
   const json j = json::parse(r.out);
@@ -243,7 +244,7 @@ TEST_F(BuiltInCompile, WarningsChangeNoOutputByte) {
   EXPECT_EQ(j["diagnostics"][0]["severity"], "warning");
   EXPECT_TRUE(j["diagnostics"][0]["code"].is_null());
   EXPECT_NE(r.err.find(": warning: \"[segnal]\" is not a section header"), std::string::npos) << r.err;
-  for (const char* name : kBinaries) EXPECT_EQ(slurp(dir / "out" / name), slurp(*one_shot / name)) << name;
+  for (const char* name : kBinaries) EXPECT_EQ(read_bytes(dir / "out" / name), read_bytes(*one_shot / name)) << name;
 }
 
 TEST_F(BuiltInCompile, WithoutTheProfileNoLineProfileFile) {
@@ -252,33 +253,33 @@ TEST_F(BuiltInCompile, WithoutTheProfileNoLineProfileFile) {
   EXPECT_EQ(json::parse(r.out)["files"], json::parse("[\"Corvale_Mirbosco_731.sim\",\"Corvale_Mirbosco_731.dat\"]"));
   EXPECT_FALSE(fs::exists(dir / "out" / kBinaries[0]));
   // The curves only shape the plan: the grid and the records are the same.
-  EXPECT_EQ(slurp(dir / "out" / kBinaries[1]), slurp(*one_shot / kBinaries[1]));
-  EXPECT_EQ(slurp(dir / "out" / kBinaries[2]), slurp(*one_shot / kBinaries[2]));
+  EXPECT_EQ(read_bytes(dir / "out" / kBinaries[1]), read_bytes(*one_shot / kBinaries[1]));
+  EXPECT_EQ(read_bytes(dir / "out" / kBinaries[2]), read_bytes(*one_shot / kBinaries[2]));
 }
 
 // A UTF-8 source is flagged; converted, it compiles to the same bytes.
 TEST_F(BuiltInCompile, Utf8SourcesAreFlaggedAndConvertedOnRequest) {
   const fs::path line = dir / "src" / kLine;
-  write_text(line, cp1252_to_utf8(slurp(line)));
+  write_bytes(line, cp1252_to_utf8(read_bytes(line)));
   const ToolRun plain = compile();
   EXPECT_EQ(plain.status, 0);
   EXPECT_NE(plain.err.find(": warning: the file looks UTF-8 encoded"), std::string::npos) << plain.err;
-  EXPECT_NE(slurp(dir / "out" / kBinaries[1]), slurp(*one_shot / kBinaries[1]));
+  EXPECT_NE(read_bytes(dir / "out" / kBinaries[1]), read_bytes(*one_shot / kBinaries[1]));
 
   const ToolRun converted = compile({"--input-encoding", "utf-8"});
   EXPECT_EQ(converted.status, 0) << converted.err;
   EXPECT_EQ(converted.err, "");
-  for (const char* name : kBinaries) EXPECT_EQ(slurp(dir / "out" / name), slurp(*one_shot / name)) << name;
+  for (const char* name : kBinaries) EXPECT_EQ(read_bytes(dir / "out" / name), read_bytes(*one_shot / name)) << name;
 }
 
 // A field that does not convert: code 25 at the field itself.
 TEST_F(BuiltInCompile, AFieldThatDoesNotReadPointsAtTheField) {
-  std::string text = slurp(dir / "src" / kTrain);
+  std::string text = read_bytes(dir / "src" / kTrain);
   const size_t at = text.find("numero vetture,    16");
   ASSERT_NE(at, std::string::npos);
   text.replace(at, 21, "numero vetture,    1x6");
   const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
-  write_text(dir / "src" / kTrain, text);
+  write_bytes(dir / "src" / kTrain, text);
   const ToolRun r = compile({"--json"});
   EXPECT_EQ(r.status, 1) << r.err;
   const json j = json::parse(r.out);
@@ -293,11 +294,11 @@ TEST_F(BuiltInCompile, AFieldThatDoesNotReadPointsAtTheField) {
 // Speed indicator boards at 0 m take track cell 1, where the marker goes:
 // the final check fails and nothing is written.
 TEST_F(BuiltInCompile, AFailedFinalCheckWritesNothing) {
-  std::string text = slurp(dir / "src" / kLine);
+  std::string text = read_bytes(dir / "src" / kLine);
   const size_t at = text.find("indicatori_vmax");
   ASSERT_NE(at, std::string::npos);
   text.insert(at, "indicatori_vmax,  0,  140,  160,  160,  2,  140,  160,  160,  2\r\n");
-  write_text(dir / "src" / kLine, text);
+  write_bytes(dir / "src" / kLine, text);
   const ToolRun r = compile({"--json"});
   EXPECT_EQ(r.status, 2) << r.err;
   const json j = json::parse(r.out);
@@ -311,7 +312,7 @@ TEST_F(BuiltInCompile, PlotOfTheSourcesIsAValidPicture) {
   const ToolRun r =
       run_tool({"plot", std::string("src/") + kLine, std::string("src/") + kTrain, "--out", "line.svg"}, dir);
   EXPECT_EQ(r.status, 0) << r.err;
-  const XmlCheck x = check_xml(slurp(dir / "line.svg"));
+  const XmlCheck x = check_xml(read_bytes(dir / "line.svg"));
   EXPECT_EQ(x.error, "");
   EXPECT_EQ(x.root, "svg");
   int names = 0;

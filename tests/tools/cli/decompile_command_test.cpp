@@ -9,7 +9,8 @@
 #include "scenario/builtin_texts.h"
 #include "scenario/dati.h"
 #include "tests/tools/decompile/decompile_round_trip.h"
-#include "tests/tools/tool_run.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/tool_run.h"
 
 namespace scenario::testing {
 namespace {
@@ -17,7 +18,7 @@ namespace {
 // The command itself: a directory in, two sources out, the summary line and
 // the exit status.
 TEST(DecompileCommand, WritesTheSourcesAndReportsWhatItCannotExplain) {
-  const fs::path dir = scratch_dir("decompile");
+  const fs::path dir = fresh_scratch_dir("decompile");
   const fs::path in = dir / "in";
   const fs::path out = dir / "out";
   fs::create_directories(in);
@@ -36,7 +37,7 @@ TEST(DecompileCommand, WritesTheSourcesAndReportsWhatItCannotExplain) {
   ToolRun r = run_tool({"decompile", in.string(), "--out", out.string()}, dir);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("round trip exact"), std::string::npos) << r.out;
-  EXPECT_EQ(compile_files(slurp(out / n.line_source), slurp(out / n.train_source), true, kBuiltinRouteName,
+  EXPECT_EQ(compile_files(read_bytes(out / n.line_source), read_bytes(out / n.train_source), true, kBuiltinRouteName,
                           kBuiltinTrainNumber),
             f);
 
@@ -72,7 +73,7 @@ void write_compiled_builtin(const fs::path& dir) {
 // is written, exit 73 as init refuses; a source with the same content is
 // no obstacle; --force replaces.
 TEST(DecompileCommand, AnAuthorsSourcesAreReplacedOnlyWithForce) {
-  const fs::path dir = scratch_dir("decompile-author");
+  const fs::path dir = fresh_scratch_dir("decompile-author");
   write_compiled_builtin(dir);
   const FileNames n = file_names(kBuiltinRouteName, kBuiltinTrainNumber);
   const std::string authors = "Note dell'autore: rivedere le pendenze\r\n" + dati_linea(kBuiltinRouteName).bytes;
@@ -84,20 +85,20 @@ TEST(DecompileCommand, AnAuthorsSourcesAreReplacedOnlyWithForce) {
                        " exists with other content; nothing was written (use --force to replace it)"),
             std::string::npos)
       << r.err;
-  EXPECT_TRUE(slurp(dir / n.line_source) == authors);
+  EXPECT_TRUE(read_bytes(dir / n.line_source) == authors);
   EXPECT_FALSE(fs::exists(dir / n.train_source)) << "nothing is written beside a refused source";
 
   r = run_tool({"decompile", ".", "--out", ".", "--force"}, dir);
   EXPECT_EQ(r.status, 0) << r.err;
-  const std::string line = slurp(dir / n.line_source);
-  const std::string train = slurp(dir / n.train_source);
+  const std::string line = read_bytes(dir / n.line_source);
+  const std::string train = read_bytes(dir / n.train_source);
   EXPECT_TRUE(line != authors);
   EXPECT_FALSE(train.empty());
 
   // Sources with the bytes the decompile writes are no obstacle.
   r = run_tool({"decompile", ".", "--out", "."}, dir);
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(slurp(dir / n.line_source) == line && slurp(dir / n.train_source) == train);
+  EXPECT_TRUE(read_bytes(dir / n.line_source) == line && read_bytes(dir / n.train_source) == train);
   fs::remove_all(dir);
 }
 
@@ -105,7 +106,7 @@ TEST(DecompileCommand, AnAuthorsSourcesAreReplacedOnlyWithForce) {
 // directory at its name), the first is not left new beside it; the
 // earlier line source is back, and no temporary is left.
 TEST(DecompileCommand, TheTwoSourcesGoInTogetherOrNotAtAll) {
-  const fs::path dir = scratch_dir("decompile-set");
+  const fs::path dir = fresh_scratch_dir("decompile-set");
   const fs::path out = dir / "out";
   write_compiled_builtin(dir);
   const FileNames n = file_names(kBuiltinRouteName, kBuiltinTrainNumber);
@@ -115,7 +116,7 @@ TEST(DecompileCommand, TheTwoSourcesGoInTogetherOrNotAtAll) {
   const ToolRun r = run_tool({"decompile", ".", "--out", "out", "--force"}, dir);
   EXPECT_EQ(r.status, 74) << r.err;
   EXPECT_NE(r.err.find("cannot replace " + (fs::path("out") / n.train_source).string()), std::string::npos) << r.err;
-  EXPECT_EQ(slurp(out / n.line_source), "earlier line source");
+  EXPECT_EQ(read_bytes(out / n.line_source), "earlier line source");
   EXPECT_TRUE(fs::is_directory(out / n.train_source / "inside"));
   EXPECT_EQ(std::distance(fs::directory_iterator(out), {}), 2) << "no temporary may remain";
   fs::remove_all(dir);

@@ -6,14 +6,15 @@
 
 #include "scenario/cp1252.h"
 #include "tests/tools/sample_scenario.h"
-#include "tests/tools/tool_run.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/tool_run.h"
 
 namespace scenario::tool {
 namespace {
 
 using nlohmann::json;
 using scenario::testing::run_tool;
-using scenario::testing::scratch_dir;
+using scenario::testing::fresh_scratch_dir;
 namespace fs = std::filesystem;
 
 struct Captured {
@@ -53,7 +54,7 @@ std::vector<json> lines(const std::string& text) {
 class DumpTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = scratch_dir("dump");
+    dir = fresh_scratch_dir("dump");
     model = scenario::testing::sample_model();
     names = scenario::testing::write_sample_files(model, dir);
   }
@@ -206,7 +207,7 @@ bool nothing_a_terminal_acts_on(const std::string& text) {
 // JSON carries the whole text, escaped as JSON escapes.
 TEST(DumpTexts, ReachTheTerminalEscapedAndTheJsonWhole) {
   const std::string name = "\x1B[2J\x1B]0;title\x07 Citt\xE0\x81\x9D\x7F";
-  const fs::path dir = scratch_dir("dump-texts");
+  const fs::path dir = fresh_scratch_dir("dump-texts");
   const RouteModel model = scenario::testing::sample_model(name);
   const FileNames names = scenario::testing::write_sample_files(model, dir);
 
@@ -235,12 +236,12 @@ TEST(DumpTexts, ReachTheTerminalEscapedAndTheJsonWhole) {
 
 TEST_F(DumpTest, MalformedFilesExit65AndMismatchesExit1) {
   auto cut = [&](const std::string& name, size_t drop) {
-    const std::string whole = scenario::testing::slurp(dir / name);
+    const std::string whole = scenario::testing::read_bytes(dir / name);
     const fs::path p = dir / ("cut_" + name);
     scenario::testing::write_bytes(p, whole.substr(0, whole.size() - drop));
     return p.filename().string();
   };
-  std::string bad_type = scenario::testing::slurp(dir / names.line_profile);
+  std::string bad_type = scenario::testing::read_bytes(dir / names.line_profile);
   bad_type[4] = 7;  // the type code of metre 1's x element
   scenario::testing::write_bytes(dir / "bad_linea.dat", bad_type);
   const std::pair<std::string, const char*> malformed[] = {
@@ -279,7 +280,7 @@ TEST_F(DumpTest, SizesNoFileOfItsKindCanHaveExit65) {
   text.resize(1500);  // 100 cells' worth of bytes
   scenario::testing::write_bytes(dir / "Sample_linea_source.dat", text);
   scenario::testing::write_bytes(dir / "short.sim",
-                                 scenario::testing::slurp(dir / names.scenario_file).substr(0, 2000));
+                                 scenario::testing::read_bytes(dir / names.scenario_file).substr(0, 2000));
   scenario::testing::write_bytes(dir / "tiny_linea.dat", std::string(4, '\0'));  // two empty elements
   scenario::testing::write_bytes(dir / "tiny.dat", std::string(140 * 15, '\0'));
   const std::pair<std::string, const char*> malformed[] = {

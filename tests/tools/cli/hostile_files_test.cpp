@@ -20,7 +20,8 @@
 #include "scenario/dati.h"
 #include "tests/support/sanitizers.h"
 #include "tests/tools/sample_scenario.h"
-#include "tests/tools/tool_run.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/tool_run.h"
 #include "tools/cli/dump_command.h"
 #include "tools/session/file_limits.h"
 
@@ -29,8 +30,8 @@ namespace {
 
 using scenario::testing::run_tool;
 using scenario::testing::RunBounds;
-using scenario::testing::scratch_dir;
-using scenario::testing::slurp;
+using scenario::testing::fresh_scratch_dir;
+using scenario::testing::read_bytes;
 using scenario::testing::write_bytes;
 namespace fs = std::filesystem;
 
@@ -49,7 +50,7 @@ bool contains(const std::string& text, const std::string& part) { return text.fi
 // The largest file of each kind that the longest route can give is read and
 // decodes; the size limits are those of the layouts, not guesses.
 TEST(HostileFiles, TheLargestFileOfEachKindIsReadAndDecodes) {
-  const fs::path dir = scratch_dir("largest");
+  const fs::path dir = fresh_scratch_dir("largest");
   TrackGrid grid(static_cast<size_t>(grid_end_for(kMaxRouteLength)) + 1);
   ScenarioTable table{};
   for (auto& r : table) r.text.assign(kMaxTextBytes, 'x');
@@ -108,7 +109,7 @@ bool make_sparse(const fs::path& p, uint64_t size) {
 // Every command refuses a huge file from its size, at once, without reading
 // it and without running out of memory.
 TEST(HostileFiles, HugeFilesAreRefusedFromTheirSize) {
-  const fs::path dir = scratch_dir("huge");
+  const fs::path dir = fresh_scratch_dir("huge");
   write_builtin_sources(dir, "R", "1");
   if (!make_sparse(dir / "big.sim", kEightGiB)) GTEST_SKIP() << "the file system refuses a sparse 8 GiB file";
   for (const char* name : {"big.dat", "big_linea.dat", "big.bin", "Big_linea.txt", "Big_1-.txt"})
@@ -156,7 +157,7 @@ TEST(HostileFiles, HugeFilesAreRefusedFromTheirSize) {
 // A named pipe in a file's place is refused at once: opening it never waits
 // for a writer, and what was opened is checked before a byte is read.
 TEST(HostileFiles, NamedPipesAreRefusedAtOnce) {
-  const fs::path dir = scratch_dir("pipes");
+  const fs::path dir = fresh_scratch_dir("pipes");
   write_builtin_sources(dir, "R", "1");
   const auto r0 = run_tool({"compile", "R_linea.txt", "R_1-.txt"}, dir);
   ASSERT_EQ(r0.status, 0) << r0.err;
@@ -215,7 +216,7 @@ TEST(HostileFiles, MemoryThatRunsOutIsAnInputOutputError) {
 #if SCENARIO_UNDER_ADDRESS_SANITIZER
   GTEST_SKIP() << "an address-space limit cannot hold the address sanitizer's shadow memory";
 #else
-  const fs::path dir = scratch_dir("memory");
+  const fs::path dir = fresh_scratch_dir("memory");
   write_builtin_sources(dir, "R", "1");
   // Within the size limit, but more than the child's address space.
   if (!make_sparse(dir / "Big_linea.txt", kLargestSourceFile - 1)) GTEST_SKIP() << "no sparse file here";
@@ -241,13 +242,13 @@ TEST(HostileFiles, MemoryThatRunsOutIsAnInputOutputError) {
 // The files beside a track file are found by the track file's own name: a
 // route text naming another directory, or an absolute path, is not followed.
 TEST(HostileFiles, FilesBesideATrackFileComeFromItsName) {
-  const fs::path dir = scratch_dir("beside");
+  const fs::path dir = fresh_scratch_dir("beside");
   fs::create_directories(dir / "a");
   fs::create_directories(dir / "b");
   RouteModel m = scenario::testing::sample_model();
   const FileNames n = scenario::testing::write_sample_files(m, dir / "a");
-  write_bytes(dir / "b" / "Evil_linea.dat", slurp(dir / "a" / n.line_profile));
-  const std::string profile = slurp(dir / "a" / n.line_profile);
+  write_bytes(dir / "b" / "Evil_linea.dat", read_bytes(dir / "a" / n.line_profile));
+  const std::string profile = read_bytes(dir / "a" / n.line_profile);
   fs::remove(dir / "a" / n.line_profile);
 
   for (const std::string& route : {std::string("../b/Evil"), (dir / "b" / "Evil").string()}) {
@@ -276,7 +277,7 @@ TEST(HostileFiles, FilesBesideATrackFileComeFromItsName) {
 // An output that is one of the command's inputs, by any name, is refused as a
 // usage error naming both, and the input is left as it was.
 TEST(HostileFiles, AnOutputThatIsAnInputIsRefused) {
-  const fs::path dir = scratch_dir("clash");
+  const fs::path dir = fresh_scratch_dir("clash");
   struct Case {
     std::string what;
     std::function<bool(const fs::path&)> prepare;  // false: this file system cannot make the case
@@ -357,14 +358,14 @@ TEST(HostileFiles, AnOutputThatIsAnInputIsRefused) {
       std::printf("skipped: %s: the file system cannot make the link\n", c.what.c_str());
       continue;
     }
-    const std::string before = slurp(dir / c.victim);
+    const std::string before = read_bytes(dir / c.victim);
     ASSERT_FALSE(before.empty());
     const auto r = run_tool(c.args, dir);
     EXPECT_EQ(r.status, c.status) << r.err;
     if (c.status == 64) {
       EXPECT_TRUE(contains(r.err, "is the same file as")) << r.err;
     }
-    EXPECT_EQ(slurp(dir / c.victim), before);
+    EXPECT_EQ(read_bytes(dir / c.victim), before);
   }
   fs::remove_all(dir);
 }

@@ -6,31 +6,32 @@
 #include <fstream>
 #include <system_error>
 
-#include "tests/tools/tool_run.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/tool_run.h"
+#include "tests/support/file_bytes.h"
 
 namespace scenario::testing {
 namespace {
 
-void write_text(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
 TEST(InitDecision, SameBytesAreWrittenAgainChangedOnesOnlyWithForce) {
-  const fs::path dir = scratch_dir("init-decision");
+  const fs::path dir = fresh_scratch_dir("init-decision");
   ASSERT_EQ(run_tool({"init", "d"}, dir).status, 0);
   const fs::path note = dir / "d" / "Corvale_Mirbosco_731_note.txt";
-  const std::string built_in = slurp(note);
+  const std::string built_in = read_bytes(note);
   EXPECT_EQ(run_tool({"init", "d"}, dir).status, 0) << "the same bytes again";
 
-  write_text(note, built_in + "an author's line\r\n");
+  write_bytes(note, built_in + "an author's line\r\n");
   const fs::path line = dir / "d" / "Corvale_Mirbosco_linea.txt";
   fs::remove(line);
   const ToolRun refused = run_tool({"init", "d"}, dir);
   EXPECT_EQ(refused.status, 73);
   EXPECT_NE(refused.err.find("Corvale_Mirbosco_731_note.txt"), std::string::npos) << refused.err;
-  EXPECT_EQ(slurp(note), built_in + "an author's line\r\n");
+  EXPECT_EQ(read_bytes(note), built_in + "an author's line\r\n");
   EXPECT_FALSE(fs::exists(line)) << "nothing is written when one file is refused";
 
   EXPECT_EQ(run_tool({"init", "d", "--force"}, dir).status, 0);
-  EXPECT_EQ(slurp(note), built_in);
+  EXPECT_EQ(read_bytes(note), built_in);
   EXPECT_TRUE(fs::exists(line));
   fs::remove_all(dir);
 }
@@ -38,8 +39,8 @@ TEST(InitDecision, SameBytesAreWrittenAgainChangedOnesOnlyWithForce) {
 // The reason given is the one the creation failed with, not the "No such
 // file or directory" of the look that follows it.
 TEST(InitDecision, ADirectoryThatCannotBeMadeIsNamedWithTheReasonOfTheFailure) {
-  const fs::path dir = scratch_dir("init-reason");
-  write_text(dir / "f", "an author's file\r\n");
+  const fs::path dir = fresh_scratch_dir("init-reason");
+  write_bytes(dir / "f", "an author's file\r\n");
   fs::create_directory(dir / "locked");
   fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
   const std::string not_a_directory = std::make_error_code(std::errc::not_a_directory).message();
@@ -71,24 +72,24 @@ TEST(InitDecision, ADirectoryThatCannotBeMadeIsNamedWithTheReasonOfTheFailure) {
         << r.err;
 #endif
   }
-  EXPECT_EQ(slurp(dir / "f"), "an author's file\r\n");
+  EXPECT_EQ(read_bytes(dir / "f"), "an author's file\r\n");
   fs::permissions(dir / "locked", fs::perms::owner_all);
   fs::remove_all(dir);
 }
 
 TEST(PlotDecision, SourcesThatRecordAnErrorAreDrawnAsTheyStand) {
-  const fs::path dir = scratch_dir("plot-decision");
+  const fs::path dir = fresh_scratch_dir("plot-decision");
   const std::string general = "[generale]\r\nlunghezza percorso, 10000\r\n";
   const std::string no_train = "[generale]\r\n[fine]\r\n";
-  write_text(dir / "S_linea.txt", general + "[fine]\r\n");
-  write_text(dir / "S_1-.txt",
+  write_bytes(dir / "S_linea.txt", general + "[fine]\r\n");
+  write_bytes(dir / "S_1-.txt",
              "[generale]\r\nsegnale, 2800, 1, 3, 0, 0, 0, 0, 0, 0, 0, 0\r\n"
              "segnale, 2800, 1, 3, 0, 0, 0, 0, 0, 0, 0, 0\r\n[fine]\r\n");
-  write_text(dir / "F_linea.txt",
+  write_bytes(dir / "F_linea.txt",
              general + "[indicazioni]\r\nindicatori_vmax, 0, 110, 115, 120, 0, , , , 0\r\n[fine]\r\n");
-  write_text(dir / "F_1-.txt", no_train);
-  write_text(dir / "N_linea.txt", "lunghezza percorso, 10000\r\n");
-  write_text(dir / "N_1-.txt", no_train);
+  write_bytes(dir / "F_1-.txt", no_train);
+  write_bytes(dir / "N_linea.txt", "lunghezza percorso, 10000\r\n");
+  write_bytes(dir / "N_1-.txt", no_train);
 
   struct Case {
     const char* route;
@@ -109,7 +110,7 @@ TEST(PlotDecision, SourcesThatRecordAnErrorAreDrawnAsTheyStand) {
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
     EXPECT_EQ(fs::exists(dir / (r + ".svg")), c.drawn);
     if (c.drawn) {
-      EXPECT_NE(slurp(dir / (r + ".svg")).find("<svg"), std::string::npos);
+      EXPECT_NE(read_bytes(dir / (r + ".svg")).find("<svg"), std::string::npos);
     }
   }
   fs::remove_all(dir);

@@ -19,10 +19,12 @@
 
 #include "tests/support/sanitizers.h"
 #include "tests/tools/lsp/lsp_session.h"
-#include "tests/tools/tool_run.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/tool_run.h"
 #include "tools/ide/lsp_compiled.h"
 #include "tools/lsp/lsp_diagnostics.h"
 #include "tools/lsp/lsp_server.h"
+#include "tests/support/file_bytes.h"
 
 namespace scenario::tool::lsp {
 namespace {
@@ -146,9 +148,7 @@ class ServerProcess {
   std::string buffer_;
 };
 
-void write_bytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using scenario::testing::write_bytes;
 
 // Applies text edits to a text whose characters are all one byte in the
 // code page and one UTF-16 unit, as those of the built-in sources.
@@ -172,7 +172,7 @@ std::string apply_edits(const std::string& text, const json& edits) {
 }
 
 TEST(LspProtocol, AnEditorsSessionFromInitializeToExit) {
-  const auto dir = scenario::testing::scratch_dir("lsp-protocol");
+  const auto dir = scenario::testing::fresh_scratch_dir("lsp-protocol");
   const std::string line_path = (dir / "Corvale_Mirbosco_linea.txt").string();
   const std::string train_path = (dir / "Corvale_Mirbosco_731-.txt").string();
   const std::string line_uri = uri_of_path(line_path), train_uri = uri_of_path(train_path);

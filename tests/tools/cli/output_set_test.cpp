@@ -16,8 +16,10 @@
 #include "io/file_replace.h"
 #include "io/run_lock.h"
 #include "app/run_sequence.h"
-#include "tests/tools/child_process.h"
-#include "tests/tools/tool_run.h"
+#include "tests/support/child_process.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/tool_run.h"
+#include "tests/support/file_bytes.h"
 
 namespace scenario::testing {
 namespace {
@@ -31,7 +33,7 @@ Set output_set(const fs::path& dir) {
   for (const auto& e : fs::directory_iterator(dir)) {
     const std::string name = e.path().filename().string();
     if (is_temporary_name(name) || name.rfind(".child-", 0) == 0) continue;
-    files[name] = slurp(e.path());
+    files[name] = read_bytes(e.path());
   }
   return files;
 }
@@ -42,7 +44,6 @@ size_t temporaries_in(const fs::path& dir) {
   return n;
 }
 
-void write_bytes(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
 // Two pairs of sources that compile clean into files of the same names
 // (R_linea.dat, R_1.sim, R_1.dat) and different bytes: the built-in scenario
@@ -50,7 +51,7 @@ void write_bytes(const fs::path& p, const std::string& bytes) { std::ofstream(p,
 class OutputSet : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = scratch_dir(std::string("set-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fresh_scratch_dir(std::string("set-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_ / "a");
     fs::create_directories(dir_ / "b");
     const auto texts = builtin_run_texts(kRouteName, kTrainNumber);

@@ -6,22 +6,23 @@
 #include <string>
 #include <vector>
 
-#include "tests/tools/tool_run.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/tool_run.h"
 
 namespace scenario::tool {
 namespace {
 
 namespace fs = std::filesystem;
 using scenario::testing::run_tool;
-using scenario::testing::scratch_dir;
-using scenario::testing::slurp;
+using scenario::testing::fresh_scratch_dir;
+using scenario::testing::read_bytes;
 
 TEST(ReportCommand, WritesThePageAndRefusesWhatItCannotUse) {
-  const fs::path dir = scratch_dir("report-command");
+  const fs::path dir = fresh_scratch_dir("report-command");
   ASSERT_EQ(run_tool({"init", "."}, dir).status, 0);
   const auto ok = run_tool({"report", "Corvale_Mirbosco_linea.txt", "Corvale_Mirbosco_731-.txt", "--out", "r.html"}, dir);
   EXPECT_EQ(ok.status, 0) << ok.err;
-  const std::string page = slurp(dir / "r.html");
+  const std::string page = read_bytes(dir / "r.html");
   EXPECT_NE(page.find("id=\"scenario-data\""), std::string::npos);
 
   struct Case {

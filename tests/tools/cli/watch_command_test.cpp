@@ -29,6 +29,8 @@
 
 #include "io/disk_sources.h"
 #include "tests/tools/watch/loopback_client.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/scratch_dir.h"
 
 namespace scenario::testing {
 namespace {
@@ -36,12 +38,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-void write_file(const fs::path& p, const std::string& text) {
-  std::ofstream f(p, std::ios::binary | std::ios::trunc);
-  f << text;
-}
-
-std::string slurp(const fs::path& p) { return read_whole_file(p).value_or(std::string()); }
 
 const std::string kLine =
     "[generale]\r\nlunghezza percorso,    10000\r\n[pendenze]\r\npendenza,    0,    2\r\n[fine]\r\n";
@@ -93,8 +89,8 @@ class Watching {
   }
 
   pid_t pid() const { return pid_; }
-  std::string err() const { return slurp(err_); }
-  std::string out() const { return slurp(out_); }
+  std::string err() const { return read_bytes(err_); }
+  std::string out() const { return read_bytes(out_); }
 
   // Waits up to 10 s for the text to appear in stderr (after `from`
   // bytes); true when it did.
@@ -154,12 +150,10 @@ class Watching {
 class WatchCommand : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("watch_command_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    write_file(dir_ / "R_linea.txt", kLine);
-    write_file(dir_ / "R_1-.txt", kTrain);
+    dir_ = fresh_scratch_dir("watch_command_" +
+                             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    write_bytes(dir_ / "R_linea.txt", kLine);
+    write_bytes(dir_ / "R_1-.txt", kTrain);
   }
   void TearDown() override { fs::remove_all(dir_); }
   fs::path dir_;
@@ -169,18 +163,18 @@ TEST_F(WatchCommand, EachSaveGivesARoundAndTheEndOfInputEndsIt) {
   Watching w(dir_, {"watch", "R_linea.txt", "R_1-.txt"});
   ASSERT_TRUE(w.wait_for("round 1: no problem found")) << w.err();
 
-  write_file(dir_ / "R_1-.txt", kTrainBroken);
+  write_bytes(dir_ / "R_1-.txt", kTrainBroken);
   ASSERT_TRUE(w.wait_for("round 2: 1 error")) << w.err();
   EXPECT_NE(w.err().find("R_1-.txt:7:"), std::string::npos) << "the collision is reported at its record\n" << w.err();
 
   // Saved again as it was: the same outcome, said in one line.
   size_t from = w.err().size();
-  write_file(dir_ / "R_1-.txt", kTrainBroken + "\r\n");
+  write_bytes(dir_ / "R_1-.txt", kTrainBroken + "\r\n");
   ASSERT_TRUE(w.wait_for("round 3: no change in the outcome", from)) << w.err();
   EXPECT_EQ(w.err().find("error:", from), std::string::npos) << "the unchanged diagnostics were printed again";
 
   // An editor's save: a new file renamed over the source.
-  write_file(dir_ / "new.tmp", kTrain);
+  write_bytes(dir_ / "new.tmp", kTrain);
   fs::rename(dir_ / "new.tmp", dir_ / "R_1-.txt");
   ASSERT_TRUE(w.wait_for("round 4: no problem found")) << w.err();
 
@@ -193,12 +187,12 @@ TEST_F(WatchCommand, EachSaveGivesARoundAndTheEndOfInputEndsIt) {
 TEST_F(WatchCommand, WritesAsCompileDoesAndNotOnError) {
   Watching w(dir_, {"watch", "R_linea.txt", "R_1-.txt", "--out", "out"});
   ASSERT_TRUE(w.wait_for("round 1: no problem found; wrote 3 files into out")) << w.err();
-  const std::string track = slurp(dir_ / "out" / "R_1.dat");
+  const std::string track = read_bytes(dir_ / "out" / "R_1.dat");
   ASSERT_FALSE(track.empty());
 
-  write_file(dir_ / "R_1-.txt", kTrainBroken);
+  write_bytes(dir_ / "R_1-.txt", kTrainBroken);
   ASSERT_TRUE(w.wait_for("round 2: 1 error; no file written")) << w.err();
-  EXPECT_EQ(slurp(dir_ / "out" / "R_1.dat"), track) << "a round with an error replaced the author's files";
+  EXPECT_EQ(read_bytes(dir_ / "out" / "R_1.dat"), track) << "a round with an error replaced the author's files";
   EXPECT_EQ(w.close_input(), std::optional<int>(0));
 }
 
@@ -208,12 +202,12 @@ TEST_F(WatchCommand, CtrlCEndsItAndLeavesEveryFileOfTheAuthors) {
   std::vector<std::pair<fs::path, std::string>> before;
   for (const auto& e : fs::recursive_directory_iterator(dir_))
     if (e.is_regular_file() && e.path().filename().string().rfind("watch.", 0) != 0)
-      before.emplace_back(e.path(), slurp(e.path()));
+      before.emplace_back(e.path(), read_bytes(e.path()));
   EXPECT_EQ(w.interrupt(), std::optional<int>(SIGINT));
   std::vector<std::pair<fs::path, std::string>> after;
   for (const auto& e : fs::recursive_directory_iterator(dir_))
     if (e.is_regular_file() && e.path().filename().string().rfind("watch.", 0) != 0)
-      after.emplace_back(e.path(), slurp(e.path()));
+      after.emplace_back(e.path(), read_bytes(e.path()));
   std::sort(before.begin(), before.end());
   std::sort(after.begin(), after.end());
   EXPECT_EQ(after, before) << "Ctrl+C changed or removed a file";
@@ -225,7 +219,7 @@ TEST_F(WatchCommand, ASourceThatStaysMissingIsReportedOnceAndWaitedFor) {
   fs::remove(dir_ / "R_1-.txt");
   ASSERT_TRUE(w.wait_for("R_1-.txt is missing; waiting for it")) << w.err();
   std::this_thread::sleep_for(300ms);
-  write_file(dir_ / "R_1-.txt", kTrain);
+  write_bytes(dir_ / "R_1-.txt", kTrain);
   ASSERT_TRUE(w.wait_for("R_1-.txt is back")) << w.err();
   // Back as it was: the round finds what the first found.
   ASSERT_TRUE(w.wait_for("round 2: no change in the outcome")) << w.err();
@@ -316,7 +310,7 @@ TEST_F(WatchCommand, ServesThePageAndItsUpdatesOnTheLoopbackOnly) {
   // The stream gives the latest data at once, and a save's data after it.
   std::thread saver([&] {
     std::this_thread::sleep_for(500ms);
-    write_file(dir_ / "R_1-.txt", kTrainBroken);
+    write_bytes(dir_ / "R_1-.txt", kTrainBroken);
   });
   const std::string events =
       ask(port, "GET /events HTTP/1.1\r\n" + host + "\r\n", "the cell of a signal is already occupied");
@@ -340,7 +334,7 @@ TEST_F(WatchCommand, ASaveIsCompiledAndWrittenWhileTheServerIsFlooded) {
   ASSERT_TRUE(w.wait_for("round 1: no problem found; wrote 3 files")) << w.err();
   const uint16_t port = served_port(w);
   ASSERT_NE(port, 0) << w.out();
-  const std::string track = slurp(dir_ / "out" / "R_1.dat");
+  const std::string track = read_bytes(dir_ / "out" / "R_1.dat");
 
   constexpr size_t kFlood = 150;
   constexpr size_t kKept = 64;
@@ -360,11 +354,11 @@ TEST_F(WatchCommand, ASaveIsCompiledAndWrittenWhileTheServerIsFlooded) {
   }
   EXPECT_EQ(turned_away, kFlood - kKept);
 
-  write_file(dir_ / "R_linea.txt",
+  write_bytes(dir_ / "R_linea.txt",
              "[generale]\r\nlunghezza percorso,    10000\r\n[pendenze]\r\npendenza,    0,    6\r\n[fine]\r\n");
   // The outcome is the first round's, so the round says "no change".
   ASSERT_TRUE(w.wait_for("round 2: no change in the outcome")) << w.err();
-  EXPECT_NE(slurp(dir_ / "out" / "R_1.dat"), track) << "the save's track file was not written";
+  EXPECT_NE(read_bytes(dir_ / "out" / "R_1.dat"), track) << "the save's track file was not written";
 
   flood.clear();
   const std::string request = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
@@ -390,7 +384,7 @@ TEST_F(WatchCommand, OnlyTheMainThreadTakesAnInterruption) {
   if (!fs::exists(tasks)) GTEST_SKIP() << "no /proc to read the threads' signal masks from";
   size_t others = 0;
   for (const auto& task : fs::directory_iterator(tasks)) {
-    const std::string status = slurp(task.path() / "status");
+    const std::string status = read_bytes(task.path() / "status");
     const size_t at = status.find("SigBlk:");
     ASSERT_NE(at, std::string::npos) << status;
     const unsigned long long blocked = std::stoull(status.substr(at + 7), nullptr, 16);

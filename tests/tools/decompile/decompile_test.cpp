@@ -13,29 +13,20 @@
 #include "scenario/builtin_texts.h"
 #include "scenario/dati.h"
 #include "tests/tools/decompile/decompile_round_trip.h"
-#include "tests/tools/tool_run.h"
+#include "tests/support/file_bytes.h"
 
 namespace scenario::testing {
 namespace {
 
-std::string lines(std::initializer_list<std::string_view> list) {
-  std::string out;
-  for (std::string_view l : list) {
-    out += l;
-    out += "\r\n";
-  }
-  return out;
-}
-
 // A line of 20000 m with the general section given, or a plain one.
 std::string line_source(std::string_view records, std::string_view general = "") {
-  std::string out = lines({"[generale]", "lunghezza percorso, 20000"});
-  out += general.empty() ? lines({"ripetizione segnali 9 codici, 1000, 15000", "sfondo uno, 7"}) : std::string(general);
+  std::string out = crlf_text({"[generale]", "lunghezza percorso, 20000"});
+  out += general.empty() ? crlf_text({"ripetizione segnali 9 codici, 1000, 15000", "sfondo uno, 7"}) : std::string(general);
   return out + "[pendenze]\r\n" + std::string(records) + "[fine]\r\n";
 }
 
 std::string train_source(std::string_view records) {
-  return lines({"[generale]", "numero vetture, 8", "percentuale massa frenata, 120", "sabbia, 200", "orologio, 1, 2, 3",
+  return crlf_text({"[generale]", "numero vetture, 8", "percentuale massa frenata, 120", "sabbia, 200", "orologio, 1, 2, 3",
                 "velocita, 0, 100", "aderenza, 0, 90"}) +
          std::string(records) + "[fine]\r\n";
 }
@@ -65,35 +56,35 @@ std::vector<Fixture> fixtures() {
   return {
       {"kilometre references in every order, with their flags",
        line_source("",
-                   lines({"progressiva chilometrica uno, 5000, 700, 1", "progressiva chilometrica due, 10000, 50, 0",
+                   crlf_text({"progressiva chilometrica uno, 5000, 700, 1", "progressiva chilometrica due, 10000, 50, 0",
                           "progressiva chilometrica tre, 5000, 300, 1", "sfondo due, -4", "sfondo tre, 99",
                           "ripetizione segnali 4 codici, 500, 0"})),
        train_source("")},
       {"kilometre references keyed by their second values",
-       line_source("", lines({"progressiva chilometrica tre, 0, 300, 0", "ripetizione segnali 4 codici, 0, 20000"})),
+       line_source("", crlf_text({"progressiva chilometrica tre, 0, 300, 0", "ripetizione segnali 4 codici, 0, 20000"})),
        train_source("")},
       {"gradients, also in the last cells of the grid",
-       line_source(lines({"pendenza, 0, -5", "pendenza, 1200, 12", "pendenza, 1250, -100", "pendenza, 5000, 155",
+       line_source(crlf_text({"pendenza, 0, -5", "pendenza, 1200, 12", "pendenza, 1250, -100", "pendenza, 5000, 155",
                           "pendenza, 26700, 3", "pendenza, 26700, 4", "pendenza, 26700, 9"})),
        train_source("")},
       {"curves of every class and side, back to back and to the end of the plan",
        line_source(
-           lines({"curvad1, 100, 50", "curvad2, 150, 60", "curvad3, 300, 70", "curvad4, 400, 80", "curvad5, 600, 90",
+           crlf_text({"curvad1, 100, 50", "curvad2, 150, 60", "curvad3, 300, 70", "curvad4, 400, 80", "curvad5, 600, 90",
                   "curvad6, 800, 40", "curvas1, 840, 30", "curvas2, 1000, 20", "curvas3, 1100, 80", "curvas4, 1300, 90",
                   "curvas5, 1500, 40", "curvas6, 1600, 50", "curvad6, 26500, 900"})),
        train_source("")},
       {"montagne with markers, near each other, with types above 10 and none",
-       line_source(lines({"montagna, 1000, 2000, 12", "montagna, 2100, 2600, 5", "montagna, 2650, 3000, 14",
+       line_source(crlf_text({"montagna, 1000, 2000, 12", "montagna, 2100, 2600, 5", "montagna, 2650, 3000, 14",
                           "montagna, 5000, 5400, 13", "montagna, 8000, 8050, 2", "montagna, 26000, 27500, 11"})),
        train_source("")},
       {"speed boards and sign boards, one board under a station stop point",
-       line_source(lines({"indicatori_vmax, 700, 30, 35, 40, 2, 600, 5, 0, 9",
+       line_source(crlf_text({"indicatori_vmax, 700, 30, 35, 40, 2, 600, 5, 0, 9",
                           "indicatori_vmax, 1050, -20, 1600, 0, -3, 0, 0, 495, 12",
                           "cartello_indicatore, 2000, (Km 2)(x\xB0)", "cartello_indicatore, 3100, ",
                           "cartello_indicatore, 3450, (sotto)", "cartello_indicatore, 4000, (ultimo)"})),
-       train_source(lines({"stazione, 3000, 4, 400, 0, 0, 0, 1,1,0, 2,5,1, 1, 12, 5, 15, Sopra"}))},
+       train_source(crlf_text({"stazione, 3000, 4, 400, 0, 0, 0, 1,1,0, 2,5,1, 1, 12, 5, 15, Sopra"}))},
       {"stations of every zone rule", line_source(""),
-       train_source(lines({"stazione, 1000, 12, 600, 1, 1, 1, 1,1,0, 2,5,1, 1, 12, 5, 15, Prima",
+       train_source(crlf_text({"stazione, 1000, 12, 600, 1, 1, 1, 1,1,0, 2,5,1, 1, 12, 5, 15, Prima",
                            "stazione, 3000, 5, 400, 0, 1, 1, 4,1,0, 4,5,1, 1, 12, 6, 0, Cinque",
                            "stazione, 5000, 6, 300, 0, 0, 0, 0,0,0, 0,0,0, 0, 12, 7, 0, Sei",
                            "stazione, 7000, 7, 300, 0, 1, 1, 0,0,0, 0,0,0, 0, 12, 8, 0, Sette",
@@ -105,28 +96,28 @@ std::vector<Fixture> fixtures() {
                            "Ultima"}))},
       {"signals of every form, time value and extra value", line_source(""),
        train_source(
-           lines({"segnale, 150, 2, 3, 1, 1, 0, 0, 0,0,0, 0", "segnale, 2800, 2, 4, 1, 1, 0, 2, 2,1,1, 50",
+           crlf_text({"segnale, 150, 2, 3, 1, 1, 0, 0, 0,0,0, 0", "segnale, 2800, 2, 4, 1, 1, 0, 2, 2,1,1, 50",
                   "segnale, 3800, 1, 9, 9, 9, 9, 2, 9,9,9, 200", "segnale, 4800, 2, 0, 0, 0, 3, 1, 0,0,0, 300",
                   "segnale, 5800, 0, 0, 5, 0, 0, 0, 0,0,0, 0", "segnale, 6800, 2, 1, 2, 3, 1, 1, 4,5,6, 255"}))},
       {"approach markers: a station after a signal and signals over each other", line_source(""),
-       train_source(lines({"segnale, 3300, 1, 2, 0, 0, 0, 0, 0,0,0, 0", "segnale, 6000, 2, 4, 1, 1, 0, 2, 2,1,1, 0",
+       train_source(crlf_text({"segnale, 3300, 1, 2, 0, 0, 0, 0, 0,0,0, 0", "segnale, 6000, 2, 4, 1, 1, 0, 2, 2,1,1, 0",
                            "segnale, 6100, 1, 5, 0, 0, 0, 1, 4,0,0, 0",
                            "stazione, 3000, 4, 400, 0, 0, 0, 1,1,0, 2,5,1, 1, 12, 5, 15, Dopo",
                            "stazione, 6100, 4, 400, 0, 0, 0, 1,1,0, 2,5,1, 1, 12, 9, 0, Prima",
                            "segnale, 6400, 2, 2, 3, 1, 0, 2, 2,1,1, 0"}))},
       {"slowdowns with markers, an extra value, near the start, without end cell and fast", line_source(""),
-       train_source(lines({"segnale, 2000, 2, 4, 1, 1, 0, 2, 2,1,1, 0", "rallentamento, 3500, 80, 800, 0, 1, 0",
+       train_source(crlf_text({"segnale, 2000, 2, 4, 1, 1, 0, 2, 2,1,1, 0", "rallentamento, 3500, 80, 800, 0, 1, 0",
                            "segnale, 4500, 2, 3, 1, 1, 0, 0, 0,0,0, 0", "rallentamento, 1000, 40, 300, 1, 1, 30",
                            "rallentamento, 15000, 60, 10, 1, 0, 5", "rallentamento, 12000, 120, 600, 0, 1, -7",
                            "segnale, 12700, 1, 5, 0, 0, 0, 1, 4,0,0, 0"}))},
       {"code reductions beside the pass's change points, one lowered to 180", line_source(""),
-       train_source(lines({"segnale, 3000, 2, 4, 1, 1, 0, 2, 2,1,1, 0", "abbattimento, 3000, 270",
+       train_source(crlf_text({"segnale, 3000, 2, 4, 1, 1, 0, 2, 2,1,1, 0", "abbattimento, 3000, 270",
                            "abbattimento, 2950, 280", "segnale, 3500, 2, 4, 1, 1, 0, 2, 2,1,1, 0",
                            "abbattimento, 3450, 180", "segnale, 4000, 2, 4, 1, 1, 0, 2, 2,1,1, 0",
                            "abbattimento, 3950, 180", "rallentamento, 5000, 60, 900, 0, 0, 0", "abbattimento, 4750, 0",
                            "abbattimento, 4800, 180", "abbattimento, 5500, 70000", "abbattimento, 8000, -3"}))},
       {"speed limits and adhesion runs, also in the last cells", line_source(""),
-       train_source(lines({"velocita, 1000, 125", "velocita, 1025, 0", "velocita, 26700, 60", "velocita, 26700, 70",
+       train_source(crlf_text({"velocita, 1000, 125", "velocita, 1025, 0", "velocita, 26700, 60", "velocita, 26700, 70",
                            "aderenza, 500, 300", "aderenza, 26700, 1", "aderenza, 26700, 2", "aderenza, 26700, 3"}))},
   };
 }

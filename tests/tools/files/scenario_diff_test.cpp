@@ -9,7 +9,8 @@
 #include "scenario/builtin_texts.h"
 #include "scenario/dati.h"
 #include "tests/tools/decompile/decompile_round_trip.h"
-#include "tests/tools/tool_run.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/tool_run.h"
 #include "tools/files/scenario_diff_compare.h"
 
 namespace scenario::testing {
@@ -76,7 +77,7 @@ TEST(ScenarioDiff, OneChangedRecordNamesExactlyItsCells) {
 }
 
 TEST(ScenarioDiff, CommandExitsAsDiffDoes) {
-  const fs::path dir = scratch_dir("scenario-diff");
+  const fs::path dir = fresh_scratch_dir("scenario-diff");
   const FileNames n = file_names(kBuiltinRouteName, kBuiltinTrainNumber);
   const auto write_set = [&](const fs::path& d, const CompiledFiles& f) {
     fs::create_directories(d);

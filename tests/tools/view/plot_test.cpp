@@ -11,7 +11,8 @@
 #include "output/decoders.h"
 #include "output/memorizza_percorso.h"
 #include "tests/tools/sample_scenario.h"
-#include "tests/tools/tool_run.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/tool_run.h"
 #include "tests/tools/xml_check.h"
 #include "tools/diagnostics/diagnostics.h"
 #include "tools/view/plot_data.h"
@@ -22,8 +23,8 @@ namespace {
 
 using scenario::testing::check_xml;
 using scenario::testing::run_tool;
-using scenario::testing::scratch_dir;
-using scenario::testing::slurp;
+using scenario::testing::fresh_scratch_dir;
+using scenario::testing::read_bytes;
 namespace fs = std::filesystem;
 
 bool has_text(const scenario::testing::XmlCheck& x, const std::string& part) {
@@ -81,7 +82,7 @@ TEST(Plot, SvgIsWellFormedAndEscapesTexts) {
 }
 
 TEST(Plot, FromTheCompiledFiles) {
-  const fs::path dir = scratch_dir("plot");
+  const fs::path dir = fresh_scratch_dir("plot");
   const RouteModel m = scenario::testing::sample_model();
   const FileNames n = scenario::testing::write_sample_files(m, dir);
 
@@ -95,14 +96,14 @@ TEST(Plot, FromTheCompiledFiles) {
     fs::remove(dir / "p.svg");
     const auto r = run_tool(args, dir);
     EXPECT_EQ(r.status, 0) << r.err;
-    const auto x = check_xml(slurp(dir / "p.svg"));
+    const auto x = check_xml(read_bytes(dir / "p.svg"));
     EXPECT_EQ(x.error, "");
     EXPECT_TRUE(has_text(x, "Mirbosco"));
     EXPECT_FALSE(has_text(x, "no line profile"));
   }
 
   // A malformed track file: 65, and no picture.
-  const std::string track = slurp(dir / n.track_file);
+  const std::string track = read_bytes(dir / n.track_file);
   scenario::testing::write_bytes(dir / "cut.dat", track.substr(0, track.size() - 1));
   auto r = run_tool({"plot", "cut.dat", "--out", "cut.svg"}, dir);
   EXPECT_EQ(r.status, 65);
@@ -168,13 +169,13 @@ TEST(PlotPlan, PointsThatAreNoPlaceAreLeftOutAndBreakTheLine) {
 }
 
 TEST(PlotPlan, AProfileFileWithNanAndInfinityDrawsAValidPictureWithAWarning) {
-  const fs::path dir = scratch_dir("plot-nan");
+  const fs::path dir = fresh_scratch_dir("plot-nan");
   const FileNames n = scenario::testing::write_sample_files(scenario::testing::sample_model(), dir);
   scenario::testing::write_bytes(dir / n.line_profile, profile_bytes(plan_with_holes(true)));
   const auto r = run_tool({"plot", n.track_file, n.line_profile, "--out", "p.svg"}, dir);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find("scenario plot: warning: the line profile holds 4 points"), std::string::npos) << r.err;
-  const std::string svg = slurp(dir / "p.svg");
+  const std::string svg = read_bytes(dir / "p.svg");
   EXPECT_EQ(check_xml(svg).error, "");
   for (const char* bad : {"nan", "inf"}) EXPECT_EQ(svg.find(bad), std::string::npos) << bad;
   fs::remove_all(dir);
@@ -264,7 +265,7 @@ TEST(PlotCurves, TheStripHasEachCurveOfThePlanWithItsSideAndClass) {
   EXPECT_GT(hand.unexplained_plan_metres, 0);
   EXPECT_EQ(hand.first_unexplained_metre, 3001);
   EXPECT_TRUE(has_text(check_xml(render_svg(hand)), "follow no curve class (the first at 3001 m)"));
-  const fs::path dir = scratch_dir("plot-hand-plan");
+  const fs::path dir = fresh_scratch_dir("plot-hand-plan");
   const FileNames n = scenario::testing::write_sample_files(sample, dir);
   const auto r = run_tool({"plot", n.track_file, "--out", "p.svg"}, dir);
   EXPECT_EQ(r.status, 0) << r.err;
@@ -385,7 +386,7 @@ TEST(PlotStretch, KeepsOnlyWhatLiesInTheStretch) {
 
   // Through the command, with either bound alone or both; the axis and the
   // summary follow the stretch.
-  const fs::path dir = scratch_dir("plot-stretch");
+  const fs::path dir = fresh_scratch_dir("plot-stretch");
   const FileNames n = scenario::testing::write_sample_files(m, dir);
   struct Case {
     std::vector<std::string> bounds;
@@ -404,7 +405,7 @@ TEST(PlotStretch, KeepsOnlyWhatLiesInTheStretch) {
     args.insert(args.end(), c.bounds.begin(), c.bounds.end());
     const auto r = run_tool(args, dir);
     EXPECT_EQ(r.status, 0) << r.err;
-    const auto x = check_xml(slurp(dir / "p.svg"));
+    const auto x = check_xml(read_bytes(dir / "p.svg"));
     ASSERT_EQ(x.error, "");
     EXPECT_TRUE(std::any_of(x.texts.begin(), x.texts.end(), [&](const std::string& t) { return t.starts_with(c.summary); }));
     EXPECT_EQ(has_text(x, "signal at 2800 m"), c.signal);
@@ -413,7 +414,7 @@ TEST(PlotStretch, KeepsOnlyWhatLiesInTheStretch) {
 }
 
 TEST(PlotStretch, AStretchThatDoesNotRunForwardOrLeavesTheGridIsAUsageError) {
-  const fs::path dir = scratch_dir("plot-stretch-usage");
+  const fs::path dir = fresh_scratch_dir("plot-stretch-usage");
   const FileNames n = scenario::testing::write_sample_files(scenario::testing::sample_model(), dir);
   scenario::testing::write_bytes(dir / "Curve_linea.txt", kCurvedLine);
   scenario::testing::write_bytes(dir / "Curve_1-.txt", kCurvedTrain);

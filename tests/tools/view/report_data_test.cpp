@@ -11,7 +11,8 @@
 #include "scenario/chainage.h"
 #include "scenario/cp1252.h"
 #include "tests/tools/sample_scenario.h"
-#include "tests/tools/tool_run.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/tool_run.h"
 #include "tools/cli/report_command.h"
 #include "tools/view/report_html.h"
 #include "tools/view/report_kilometres.h"
@@ -21,18 +22,10 @@ namespace {
 
 using json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
-using scenario::testing::scratch_dir;
-using scenario::testing::slurp;
+using scenario::testing::fresh_scratch_dir;
+using scenario::testing::read_bytes;
+using scenario::testing::crlf_text;
 using scenario::testing::write_bytes;
-
-std::string joined(std::span<const std::string_view> lines) {
-  std::string text;
-  for (std::string_view l : lines) {
-    text += l;
-    text += "\r\n";
-  }
-  return text;
-}
 
 // The sources of a scenario written into dir as ROUTE_linea.txt and
 // ROUTE_TRAIN-.txt; returns the report of them.
@@ -59,10 +52,10 @@ const std::string kSmallLine =
     "[pendenze]\r\npendenza, 0, 4\r\npendenza, 5000, -6\r\n[fine]\r\n";
 
 TEST(ReportData, BuiltInScenarioFromItsSources) {
-  const fs::path dir = scratch_dir("report-builtin");
+  const fs::path dir = fresh_scratch_dir("report-builtin");
   // The built-in texts are kept in UTF-8; the sources are Windows-1252.
-  const std::string line = utf8_to_cp1252(joined(builtin_line_text())).value_or("");
-  const std::string train = utf8_to_cp1252(joined(builtin_train_text())).value_or("");
+  const std::string line = utf8_to_cp1252(crlf_text(builtin_line_text())).value_or("");
+  const std::string train = utf8_to_cp1252(crlf_text(builtin_train_text())).value_or("");
   const ReportOutcome r = report_of(dir, line, train, "Corvale_Mirbosco", "731");
   ASSERT_EQ(r.status, 0) << r.messages;
   const json& d = r.data;
@@ -134,7 +127,7 @@ TEST(ReportKilometres, FollowTheReferenceAsTheDriversDocumentsDo) {
 }
 
 TEST(ReportData, CurvesGradientsAndAFixtureWithoutStations) {
-  const fs::path dir = scratch_dir("report-small");
+  const fs::path dir = fresh_scratch_dir("report-small");
   const ReportOutcome r = report_of(dir, kSmallLine, "[generale]\r\n[fine]\r\n");
   ASSERT_EQ(r.status, 0) << r.messages;
   const json& d = r.data;
@@ -150,7 +143,7 @@ TEST(ReportData, CurvesGradientsAndAFixtureWithoutStations) {
 }
 
 TEST(ReportData, DiagnosticsStandAtTheirPlaceAndTheStatusTellsOfErrors) {
-  const fs::path dir = scratch_dir("report-broken");
+  const fs::path dir = fresh_scratch_dir("report-broken");
   // Two signals in one cell: the second is refused (code 16) at 2800 m.
   const std::string train =
       "[generale]\r\n[segnali]\r\nsegnale, 2800, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\r\n"
@@ -176,7 +169,7 @@ TEST(ReportData, DiagnosticsStandAtTheirPlaceAndTheStatusTellsOfErrors) {
 }
 
 TEST(ReportData, CompiledFilesGiveTheSameLineWithoutSourcesAndTellOfBadCheckCodes) {
-  const fs::path dir = scratch_dir("report-compiled");
+  const fs::path dir = fresh_scratch_dir("report-compiled");
   const RouteModel m = scenario::testing::sample_model();
   const FileNames n = scenario::testing::write_sample_files(m, dir);
   const ReportOutcome r = report_of_compiled({(dir / n.track_file).string()});
@@ -196,7 +189,7 @@ TEST(ReportData, CompiledFilesGiveTheSameLineWithoutSourcesAndTellOfBadCheckCode
   // A scenario file whose check code was changed: the page says so.
   RouteModel bad = m;
   bad.table[record::kRoute].long4 += 1;
-  const fs::path other = scratch_dir("report-compiled-bad");
+  const fs::path other = fresh_scratch_dir("report-compiled-bad");
   const FileNames b = scenario::testing::write_sample_files(bad, other);
   const ReportOutcome rb = report_of_compiled({(other / b.track_file).string()});
   EXPECT_EQ(rb.status, 1);

@@ -3,6 +3,8 @@
 // the test moves by hand, so that what counts as quiet or as a moment does
 // not depend on how busy the machine is.
 #include "tools/watch/source_watch.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -29,22 +31,18 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Clock = SourceWatch::Clock;
 
-void write_file(const fs::path& p, const std::string& text) {
-  std::ofstream f(p, std::ios::binary | std::ios::trunc);
-  f << text;
-}
+using scenario::testing::fresh_scratch_dir;
+using scenario::testing::write_bytes;
 
 class SourceWatchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("source_watch_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = fresh_scratch_dir("source_watch_" +
+                             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     line_ = dir_ / "R_linea.txt";
     train_ = dir_ / "R_1-.txt";
-    write_file(line_, "[generale]\r\n");
-    write_file(train_, "[generale]\r\n");
+    write_bytes(line_, "[generale]\r\n");
+    write_bytes(train_, "[generale]\r\n");
     watch_.emplace(stamps(), timing_);
   }
   void TearDown() override { fs::remove_all(dir_); }
@@ -80,16 +78,16 @@ TEST_F(SourceWatchTest, EachKindOfSaveGivesOneRound) {
   };
   const Save saves[] = {
       {"written in place",
-       [](const fs::path& f, const fs::path&) { write_file(f, "[generale]\r\nnumero vetture, 4\r\n"); }},
+       [](const fs::path& f, const fs::path&) { write_bytes(f, "[generale]\r\nnumero vetture, 4\r\n"); }},
       {"renamed over by an editor",
        [](const fs::path& f, const fs::path& d) {
-         write_file(d / "new.tmp", "[generale]\r\nnumero vetture, 5\r\n");
+         write_bytes(d / "new.tmp", "[generale]\r\nnumero vetture, 5\r\n");
          fs::rename(d / "new.tmp", f);
        }},
       {"deleted and made again",
        [](const fs::path& f, const fs::path&) {
          fs::remove(f);
-         write_file(f, "[generale]\r\nnumero vetture, 6\r\n");
+         write_bytes(f, "[generale]\r\nnumero vetture, 6\r\n");
        }},
   };
   for (const Save& s : saves) {
@@ -100,7 +98,7 @@ TEST_F(SourceWatchTest, EachKindOfSaveGivesOneRound) {
 
 TEST_F(SourceWatchTest, ARenameOverWithTheSameSizeAndTimeIsStillSeen) {
   const auto before = fs::last_write_time(train_);
-  write_file(dir_ / "new.tmp", "[GENERALE]\r\n");  // same size
+  write_bytes(dir_ / "new.tmp", "[GENERALE]\r\n");  // same size
   fs::last_write_time(dir_ / "new.tmp", before);
   fs::rename(dir_ / "new.tmp", train_);
   EXPECT_EQ(rounds_within(300ms), 1);
@@ -109,7 +107,7 @@ TEST_F(SourceWatchTest, ARenameOverWithTheSameSizeAndTimeIsStillSeen) {
 TEST_F(SourceWatchTest, ASaveInPlaceWithinOneTickOfTheFileClockIsStillSeen) {
   // Same size, same file, and the file system's clock has not moved on.
   const auto before = fs::last_write_time(train_);
-  write_file(train_, "[GENERALE]\r\n");
+  write_bytes(train_, "[GENERALE]\r\n");
   fs::last_write_time(train_, before);
   EXPECT_EQ(rounds_within(300ms), 1);
 }
@@ -134,23 +132,23 @@ TEST_F(SourceWatchTest, ASourceIsReadAgainOnlyWhileASaveMayBeUnseen) {
       {"saved in place with the same size and its time set back", true,
        [](const fs::path& f, const fs::path&) {
          const auto before = fs::last_write_time(f);
-         write_file(f, "[GENERALE]\r\n");
+         write_bytes(f, "[GENERALE]\r\n");
          fs::last_write_time(f, before);
        },
        true},
       {"renamed over with the same size and time", true,
        [](const fs::path& f, const fs::path& d) {
          const auto before = fs::last_write_time(f);
-         write_file(d / "new.tmp", "[GeNeRaLe]\r\n");
+         write_bytes(d / "new.tmp", "[GeNeRaLe]\r\n");
          fs::last_write_time(d / "new.tmp", before);
          fs::rename(d / "new.tmp", f);
        },
        true},
-      {"grown", true, [](const fs::path& f, const fs::path&) { write_file(f, "[generale]\r\n\r\n"); }, true},
+      {"grown", true, [](const fs::path& f, const fs::path&) { write_bytes(f, "[generale]\r\n\r\n"); }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    write_file(train_, "[generale]\r\n");
+    write_bytes(train_, "[generale]\r\n");
     FileStamp before = c.settled_before ? stamp_of(train_, {}, later) : stamp_of(train_);
     ASSERT_TRUE(before.exists);
     ASSERT_EQ(before.settled, c.settled_before);
@@ -202,7 +200,7 @@ TEST_F(SourceWatchTest, ALookNeverWaitsToOpenAFile) {
 TEST_F(SourceWatchTest, ABurstOfSavesGivesOneRoundOnceQuiet) {
   int rounds = 0;
   for (int i = 0; i < 20; ++i) {
-    write_file(line_, "[generale]\r\nlunghezza percorso, " + std::to_string(10000 + i) + "\r\n");
+    write_bytes(line_, "[generale]\r\nlunghezza percorso, " + std::to_string(10000 + i) + "\r\n");
     rounds += look(20ms).round ? 1 : 0;  // each save 20 ms after the last: never quiet for 40 ms
   }
   EXPECT_EQ(rounds, 0) << "a round while the saves go on";
@@ -210,9 +208,9 @@ TEST_F(SourceWatchTest, ABurstOfSavesGivesOneRoundOnceQuiet) {
 }
 
 TEST_F(SourceWatchTest, BothFilesSavedTogetherGiveOneRound) {
-  write_file(line_, "[generale]\r\nlunghezza percorso, 20000\r\n");
+  write_bytes(line_, "[generale]\r\nlunghezza percorso, 20000\r\n");
   (void)look(5ms);
-  write_file(train_, "[generale]\r\nnumero vetture, 2\r\n");
+  write_bytes(train_, "[generale]\r\nnumero vetture, 2\r\n");
   EXPECT_EQ(rounds_within(300ms), 1);
 }
 
@@ -224,7 +222,7 @@ TEST_F(SourceWatchTest, AFileMissingForAMomentIsWaitedForNotReported) {
     EXPECT_FALSE(e.round) << "a round without the train source";
     EXPECT_TRUE(e.now_missing.empty()) << "reported within the grace time";
   }
-  write_file(train_, "[generale]\r\nnumero vetture, 3\r\n");
+  write_bytes(train_, "[generale]\r\nnumero vetture, 3\r\n");
   EXPECT_EQ(rounds_within(300ms), 1);
 }
 
@@ -240,7 +238,7 @@ TEST_F(SourceWatchTest, AFileThatStaysMissingIsReportedOnceThenWelcomedBack) {
     }
   }
   EXPECT_EQ(reports, 1);
-  write_file(line_, "[generale]\r\nlunghezza percorso, 3000\r\n");
+  write_bytes(line_, "[generale]\r\nlunghezza percorso, 3000\r\n");
   const WatchEvent back = look();
   EXPECT_EQ(back.back_again, std::vector<size_t>{0});
   EXPECT_EQ(rounds_within(300ms), 1);

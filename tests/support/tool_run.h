@@ -2,11 +2,8 @@
 // script would, and captures its exit status, stdout and stderr.
 #pragma once
 
-#ifdef _WIN32
-#include <process.h>
-#else
+#ifndef _WIN32
 #include <sys/wait.h>
-#include <unistd.h>
 #endif
 
 #include <algorithm>
@@ -15,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "io/disk_sources.h"
+#include "tests/support/file_bytes.h"
 
 namespace scenario::testing {
 
@@ -27,17 +24,6 @@ struct ToolRun {
   std::string err;
 };
 
-// The bytes of a file; empty when it cannot be read.
-inline std::string slurp(const fs::path& p) { return read_whole_file(p).value_or(std::string()); }
-
-inline int process_id() {
-#ifdef _WIN32
-  return _getpid();
-#else
-  return getpid();
-#endif
-}
-
 inline std::string shell_quote(const std::string& s) {
 #ifdef _WIN32
   return "\"" + s + "\"";  // the arguments of the tests hold no quotes
@@ -46,14 +32,6 @@ inline std::string shell_quote(const std::string& s) {
   for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return q + "'";
 #endif
-}
-
-// A fresh, empty directory for one test.
-inline fs::path scratch_dir(const std::string& name) {
-  fs::path d = fs::temp_directory_path() / ("tool-test-" + std::to_string(process_id()) + "-" + name);
-  fs::remove_all(d);
-  fs::create_directories(d);
-  return d;
 }
 
 // Bounds on a child run (POSIX only; ignored on Windows): a run that takes
@@ -105,8 +83,8 @@ inline ToolRun run_tool(const std::vector<std::string>& args, const fs::path& cw
 #else
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 #endif
-  r.out = slurp(out);
-  r.err = slurp(err);
+  r.out = read_bytes(out);
+  r.err = read_bytes(err);
 #ifdef _WIN32
   // The console streams end lines with CR LF there.
   for (std::string* s : {&r.out, &r.err}) s->erase(std::remove(s->begin(), s->end(), '\r'), s->end());

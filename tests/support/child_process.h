@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "io/disk_sources.h"
+#include "tests/support/file_bytes.h"
 
 namespace scenario::testing {
 
@@ -68,8 +68,8 @@ inline ChildEnd wait_child(pid_t child, const ChildOptions& o) {
   ChildEnd end;
   if (WIFEXITED(raw)) end.status = WEXITSTATUS(raw);
   if (WIFSIGNALED(raw)) end.signal = WTERMSIG(raw);
-  if (!o.out.empty()) end.out = read_whole_file(o.out).value_or("");
-  if (!o.err.empty()) end.err = read_whole_file(o.err).value_or("");
+  if (!o.out.empty()) end.out = read_bytes(o.out);
+  if (!o.err.empty()) end.err = read_bytes(o.err);
   return end;
 }
 
