@@ -13,6 +13,7 @@
 #include "app/run_sequence.h"
 #include "compiler/file_names.h"
 #include "output/binary_layouts.h"
+#include "tests/support/scratch_dir.h"
 
 namespace scenario {
 namespace {
@@ -27,12 +28,7 @@ class RecordingPlatform : public Platform {
   std::vector<std::string> boxes;
 };
 
-fs::path scratch(const std::string& name) {
-  fs::path d = fs::temp_directory_path() / ("final-run-" + std::to_string(getpid()) + "-" + name);
-  fs::remove_all(d);
-  fs::create_directories(d);
-  return d;
-}
+using testing::fresh_scratch_dir;
 
 int32_t le(const std::string& b, size_t at, int bytes) {
   uint32_t v = 0;
@@ -67,7 +63,7 @@ std::string stderr_of(std::FILE* err) {
 }
 
 TEST(FinalRun, BuiltInScenarioEndsCleanWithMarkersAndCheckCodes) {
-  const fs::path d = scratch("builtin");
+  const fs::path d = fresh_scratch_dir("builtin");
   RecordingPlatform platform;
   std::FILE* err = std::tmpfile();
   const int status = Form_Load(d, platform, err);
@@ -112,7 +108,7 @@ TEST(FinalRun, AnObjectInCellOneStopsTheRunWith1250AndWritesNoBinaryFile) {
        {"indicatori_vmax,  0,  30,  30,  30,  0,  30,  30,  30,  0",
         "indicatori_vmax,  -1,  30,  30,  30,  0,  30,  30,  30,  0", "cartello_indicatore,  -1,  (x)"}) {
     SCOPED_TRACE(record);
-    const fs::path d = scratch("object-in-cell-1");
+    const fs::path d = fresh_scratch_dir("object-in-cell-1");
     const FileNames names = file_names(kRouteName, kTrainNumber);
     // A scenario file from an earlier run stays as it was.
     std::ofstream(d / names.scenario_file, std::ios::binary) << "earlier run";
@@ -144,7 +140,7 @@ TEST(FinalRun, CompileErrorIsReportedWithStatus1AndTheFilesAreStillWritten) {
   const size_t end = train.find("\r\n", at) + 2;
   train.insert(end, train.substr(at, end - at));
 
-  const fs::path d = scratch("signal-twice");
+  const fs::path d = fresh_scratch_dir("signal-twice");
   RecordingPlatform platform;
   std::FILE* err = std::tmpfile();
   EXPECT_EQ(run_with_texts(d, platform, texts, err), kExitCompileError);

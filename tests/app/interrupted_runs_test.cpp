@@ -13,7 +13,9 @@
 
 #include "io/file_replace.h"
 #include "io/run_lock.h"
-#include "tests/tools/child_process.h"
+#include "tests/support/child_process.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/scratch_dir.h"
 
 namespace scenario {
 namespace {
@@ -21,15 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ChildEnd;
 using testing::ChildOptions;
-// A fresh, empty directory for one test.
-fs::path scratch_dir(const std::string& name) {
-  const fs::path d = fs::temp_directory_path() / ("runs-test-" + std::to_string(getpid()) + "-" + name);
-  fs::remove_all(d);
-  fs::create_directories(d);
-  return d;
-}
-
-std::string slurp(const fs::path& p) { return read_whole_file(p).value_or(std::string()); }
+using testing::fresh_scratch_dir;
+using testing::read_bytes;
 
 constexpr const char* kLineSource = "Corvale_Mirbosco_linea.txt";
 constexpr const char* kTrainSource = "Corvale_Mirbosco_731-.txt";
@@ -41,7 +36,7 @@ std::map<std::string, std::string> run_files(const fs::path& dir) {
   for (const auto& e : fs::directory_iterator(dir)) {
     const std::string name = e.path().filename().string();
     if (name == "corvale_mirbosco" || name.rfind(".child-", 0) == 0) continue;
-    files[name] = slurp(e.path());
+    files[name] = read_bytes(e.path());
   }
   return files;
 }
@@ -64,7 +59,7 @@ std::string listing(const fs::path& dir) {
 
 // A directory holding a copy of the program, which writes beside itself.
 fs::path program_copy(const std::string& name) {
-  const fs::path dir = scratch_dir(name);
+  const fs::path dir = fresh_scratch_dir(name);
   fs::copy_file(CORVALE_MIRBOSCO_EXE, dir / "corvale_mirbosco");
   return dir;
 }

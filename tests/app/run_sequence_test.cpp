@@ -1,6 +1,7 @@
 #include "app/run_sequence.h"
 #include "io/disk_sources.h"
 #include "io/run_lock.h"
+#include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -22,17 +23,12 @@ class RecordingPlatform : public Platform {
   std::vector<std::string> boxes;
 };
 
-fs::path scratch(const std::string& name) {
-  fs::path d = fs::temp_directory_path() / ("run-test-" + std::to_string(getpid()) + "-" + name);
-  fs::remove_all(d);
-  fs::create_directories(d);
-  return d;
-}
+using testing::fresh_scratch_dir;
 
 // The first thing the run does in its directory is to lock it: a
 // directory that is not one stops the run there, with the window shown.
 TEST(RunSequence, ADirectoryThatIsAFileStopsAtTheLockWithStatus3) {
-  const fs::path d = scratch("unwritable");
+  const fs::path d = fresh_scratch_dir("unwritable");
   std::ofstream(d / "plain") << "x";
   RecordingPlatform platform;
   std::FILE* err = std::tmpfile();
@@ -51,7 +47,7 @@ TEST(RunSequence, ADirectoryThatIsAFileStopsAtTheLockWithStatus3) {
 // document it cannot write (a directory at its name), after both source
 // texts are in place, deletes them, and names the document.
 TEST(RunSequence, ARunThatStopsAtADocumentLeavesNoSourceText) {
-  const fs::path d = scratch("document-blocked");
+  const fs::path d = fresh_scratch_dir("document-blocked");
   fs::create_directories(d / "Corvale_Mirbosco_731_note.txt" / "inside");
   RecordingPlatform platform;
   std::FILE* err = std::tmpfile();
@@ -70,8 +66,8 @@ TEST(RunSequence, ARunThatStopsAtADocumentLeavesNoSourceText) {
 }
 
 TEST(RunSequence, CopiedProgramWritesBesideItselfNotInTheWorkingDirectory) {
-  const fs::path exe_dir = scratch("exe");
-  const fs::path work = scratch("work");
+  const fs::path exe_dir = fresh_scratch_dir("exe");
+  const fs::path work = fresh_scratch_dir("work");
   const fs::path exe = exe_dir / fs::path(CORVALE_MIRBOSCO_EXE).filename();
   fs::copy_file(CORVALE_MIRBOSCO_EXE, exe);
 #ifdef _WIN32

@@ -10,7 +10,7 @@
 namespace scenario {
 namespace {
 
-using testing::crlf;
+using testing::crlf_text;
 using testing::line_file;
 using testing::run_line;
 using testing::run_memorizza_dati;
@@ -35,7 +35,7 @@ TEST(LineReader, RouteLengthSizesGridAndPlan) {
 
 TEST(LineReader, GeneralRowsFollowTheirCaseRulesAndFields) {
   const auto r = run_line(
-      crlf({"[generale]", "Lunghezza Percorso,    1000", "progressiva chilometrica uno,    23450,    218300,    1",
+      crlf_text({"[generale]", "Lunghezza Percorso,    1000", "progressiva chilometrica uno,    23450,    218300,    1",
             "Progressiva chilometrica due,    700,    800,    0", "sfondo uno,    129300", "sfondo due,    1",
             "sfondo tre,    7", "SFONDO tre,    9", "[curve]", "[fine]"}));
   EXPECT_EQ(r.model.ErrorCode, 0);
@@ -68,7 +68,7 @@ TEST(LineReader, CodeRepetitionRecord) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
-    const auto r = run_line(crlf({"[generale]", "lunghezza percorso, 220000", c.row, "[curve]", "[fine]"}));
+    const auto r = run_line(crlf_text({"[generale]", "lunghezza percorso, 220000", c.row, "[curve]", "[fine]"}));
     EXPECT_EQ(r.model.ErrorCode, c.code);
     EXPECT_EQ(r.result.go_on, c.code == 0);
     EXPECT_FALSE(r.line_left());
@@ -138,7 +138,7 @@ TEST(LineReader, HyphenFieldsBeforeKeywords) {
 }
 
 TEST(LineReader, KeywordsAreSubstringsOnTheRightSideOfTheGeneralSection) {
-  const auto r = run_line(crlf({"[generale]", "lunghezza percorso,    1000", "pendenza,  0,   7", "[curve]",
+  const auto r = run_line(crlf_text({"[generale]", "lunghezza percorso,    1000", "pendenza,  0,   7", "[curve]",
                                 "ZZPENDENZAzz,  0,   5", "sfondo uno,  44", "lunghezza percorso,   2000", "[fine]"}));
   EXPECT_EQ(r.model.ErrorCode, 0);
   EXPECT_EQ(r.cell(0).gradient, 105);  // a line record inside a longer field, in capitals
@@ -191,9 +191,9 @@ TEST(LineReader, RefusalsDeleteTheLineSourceAndStop) {
     std::optional<int32_t> position;
   };
   const Case cases[] = {
-      {"no [generale]", crlf({"lunghezza percorso, 1000", "[fine]"}), error::kNoGeneralSection, {}},
+      {"no [generale]", crlf_text({"lunghezza percorso, 1000", "[fine]"}), error::kNoGeneralSection, {}},
       {"no route length",
-       crlf({"[generale]", "sfondo uno, 1", "[curve]", "pendenza, 0, 1", "[fine]"}),
+       crlf_text({"[generale]", "sfondo uno, 1", "[curve]", "pendenza, 0, 1", "[fine]"}),
        error::kNoRouteLength,
        {}},
       {"route too long", line_file(1000001, ""), error::kRouteTooLong, {}},

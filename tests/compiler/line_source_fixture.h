@@ -9,18 +9,10 @@
 #include "compiler/line_reader.h"
 #include "compiler/memorizza_dati.h"
 #include "compiler/source_store.h"
+#include "tests/support/file_bytes.h"
 
 namespace scenario::testing {
 
-// The lines joined with CR LF after each.
-inline std::string crlf(std::initializer_list<std::string_view> lines) {
-  std::string s;
-  for (std::string_view l : lines) {
-    s += l;
-    s += "\r\n";
-  }
-  return s;
-}
 
 // A line source with a general section of the given route length, the given
 // records after it and "[fine]" last, so every record is read.

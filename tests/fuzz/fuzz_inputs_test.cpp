@@ -17,13 +17,14 @@
 #include "compiler/source_store.h"
 #include "output/memorizza_percorso.h"
 #include "output/output_sink.h"
+#include "tests/support/file_bytes.h"
 
 namespace scenario::fuzz {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& p) { return read_whole_file(p).value_or(std::string()); }
+using testing::read_bytes;
 
 std::vector<fs::path> files_in(const char* dir) {
   std::vector<fs::path> files;
@@ -46,7 +47,7 @@ std::string test_name(const ::testing::TestParamInfo<fs::path>& info) {
 class FuzzInput : public ::testing::TestWithParam<fs::path> {};
 
 TEST_P(FuzzInput, KeepsEveryRuleOfTheFuzzEntry) {
-  const std::string input = slurp(GetParam());
+  const std::string input = read_bytes(GetParam());
   const std::string name = GetParam().filename().string();
   const bool diagnostics =
       name.rfind("diagnostics_fuzzer-", 0) == 0 || GetParam().parent_path().filename() == "diagnostics";
@@ -94,7 +95,7 @@ class Seed : public ::testing::TestWithParam<fs::path> {};
 
 TEST_P(Seed, ReachesTheOutcomeItIsNamedAfter) {
   const std::string name = GetParam().filename().string();
-  const SourcePair pair = split_input(slurp(GetParam()));
+  const SourcePair pair = split_input(read_bytes(GetParam()));
   RouteModel model;
   model.route_name = "Seed";
   model.train_number = "1";

@@ -14,6 +14,7 @@
 #include "io/disk_sources.h"
 #include "io/file_replace.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/file_bytes.h"
 
 namespace scenario {
 namespace {
@@ -23,13 +24,13 @@ namespace fs = std::filesystem;
 // A fresh, empty directory for one test.
 fs::path scratch_dir(const std::string& name) { return testing::fresh_scratch_dir("sets-test-" + name); }
 
-std::string slurp(const fs::path& p) { return read_whole_file(p).value_or(std::string()); }
 
-void write_bytes(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+using testing::read_bytes;
+using testing::write_bytes;
 
 std::map<std::string, std::string> files_of(const fs::path& dir) {
   std::map<std::string, std::string> files;
-  for (const auto& e : fs::directory_iterator(dir)) files[e.path().filename().string()] = slurp(e.path());
+  for (const auto& e : fs::directory_iterator(dir)) files[e.path().filename().string()] = read_bytes(e.path());
   return files;
 }
 
@@ -123,7 +124,7 @@ TEST(TemporaryNames, ClearingRemovesOnlyStaleTemporaries) {
   fs::create_symlink(dir / "linked", dir / ".~11111111.tmp");
 #endif
   EXPECT_EQ(clear_stale_temporaries(dir), 2u);
-  for (const auto& [name, bytes] : kept) EXPECT_EQ(slurp(dir / name), bytes) << name;
+  for (const auto& [name, bytes] : kept) EXPECT_EQ(read_bytes(dir / name), bytes) << name;
   EXPECT_TRUE(fs::is_directory(dir / ".~00000000.tmp"));
 #ifndef _WIN32
   EXPECT_TRUE(fs::is_symlink(dir / ".~11111111.tmp"));
@@ -232,7 +233,7 @@ TEST(DiskSourcesRemoval, AFailedDeletionIsReportedNotDropped) {
   write_bytes(dir / "kept", "author");
   DiskSources kept(dir / "kept", dir / "kept", /*keep_files=*/true);
   kept.remove(SourceKind::kLine);
-  EXPECT_EQ(slurp(dir / "kept"), "author");
+  EXPECT_EQ(read_bytes(dir / "kept"), "author");
   EXPECT_TRUE(kept.removal_failures().empty());
   fs::remove_all(dir);
 }

@@ -12,6 +12,7 @@
 #include "compiler/route_model.h"
 #include "output/encoders.h"
 #include "output/final_checks.h"
+#include "tests/support/file_bytes.h"
 
 namespace scenario::testing {
 
@@ -73,10 +74,6 @@ inline RouteModel sample_model(const std::string& first_station = "Citt\xE0 Alta
   }
   run_final_checks(m);
   return m;
-}
-
-inline void write_bytes(const std::filesystem::path& p, const std::string& bytes) {
-  std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // Writes the three files as the output stage names them; returns their names.
