@@ -22,6 +22,9 @@ constexpr int32_t low32(int64_t v) {
   return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v) & 0xFFFFFFFFu));
 }
 
+// a / b rounded down (towards minus infinity, not towards 0); b is not 0.
+constexpr int64_t floor_div(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
 // Rounds to the nearest whole number, halves to the even neighbour
 // (12.5 gives 12, 13.5 gives 14). The result is a real that holds an integer.
 inline double round_half_even(double v) { return std::nearbyint(v); }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "compiler/arith.h"
+#include "compiler/cell_values.h"
 #include "compiler/signals_stations.h"
 #include "tools/decompile/decompile_runs.h"
 
@@ -19,7 +20,6 @@ constexpr int32_t kPassingKinds = 25;
 constexpr int32_t kNoWarningBelow = 1500;  // a slowdown from here or before has no warning board
 constexpr int32_t kWarningDistance = 1200;
 
-int64_t floor_div(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 int64_t object_metres(int64_t cell) { return (cell - 1) * kCellMetres; }
 
 Section general(const ScenarioTable& t) {
@@ -33,10 +33,11 @@ Section general(const ScenarioTable& t) {
   return s;
 }
 
-Section runs(const TrackGrid& g, uint8_t TrackCell::*field, keywords::Train row, int64_t scale, const char* header) {
+Section runs(const TrackGrid& g, uint8_t TrackCell::*field, keywords::Train row, const char* header) {
   Section s{header, {}};
   for (const RunRecord& r : recover_runs(g, field))
-    s.records.push_back(make_record(train_record(row), {r.cell * kCellMetres, r.value * scale}));
+    s.records.push_back(
+        make_record(train_record(row), {r.cell * kCellMetres, stretch_value(field, static_cast<uint8_t>(r.value))}));
   return s;
 }
 
@@ -193,8 +194,8 @@ RecoveredTrain recover_train(const Compiled& c, const RecoveredLine& line) {
   RecoveredTrain out;
   const TrackGrid& g = c.grid;
   out.head.push_back(general(c.table));
-  out.head.push_back(runs(g, &TrackCell::adhesion, keywords::kAdhesion, 1, "[aderenze]"));
-  out.head.push_back(runs(g, &TrackCell::speed, keywords::kSpeed, 5, "[vel_limite]"));
+  out.head.push_back(runs(g, &TrackCell::adhesion, keywords::kAdhesion, "[aderenze]"));
+  out.head.push_back(runs(g, &TrackCell::speed, keywords::kSpeed, "[vel_limite]"));
 
   std::vector<MarkerWriter> writers;
   for (int k = 1; k <= line.stations; ++k) {

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "compiler/cell_values.h"
 #include "scenario/cp1252.h"
 #include "tools/diagnostics/diagnostics.h"
 #include "output/field_meanings.h"
@@ -178,15 +179,13 @@ struct Stretch {
   const char* name;
   uint8_t TrackCell::*field;
   const char* unit;
-  int scale;  // value shown = field * scale + offset
-  int offset;
 };
 
 constexpr Stretch kStretches[] = {
-    {"speed", &TrackCell::speed, "km/h", 5, 0},
-    {"gradient", &TrackCell::gradient, "per mille", 1, -100},
-    {"adhesion", &TrackCell::adhesion, "", 1, 0},
-    {"montagna", &TrackCell::montagna, "type", 1, 0},
+    {"speed", &TrackCell::speed, "km/h"},
+    {"gradient", &TrackCell::gradient, "per mille"},
+    {"adhesion", &TrackCell::adhesion, ""},
+    {"montagna", &TrackCell::montagna, "type"},
 };
 
 }  // namespace
@@ -238,7 +237,7 @@ std::string dump_track(const DumpHeader& h, const TrackGrid& grid, const std::ve
     size_t from = 0;
     for (size_t i = 1; i <= cells; ++i) {
       if (i < cells && grid[i].*s.field == grid[from].*s.field) continue;
-      const int value = grid[from].*s.field * s.scale + s.offset;
+      const int32_t value = stretch_value(s.field, grid[from].*s.field);
       if (json_lines) {
         json j;
         j["stretch"] = s.name;

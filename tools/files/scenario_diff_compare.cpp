@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "compiler/cell_values.h"
 #include "tools/diagnostics/diagnostics.h"
 #include "output/field_meanings.h"
 
@@ -161,16 +162,14 @@ void compare_objects(const TrackGrid& a, const TrackGrid& b, size_t n, std::vect
 struct Stretch {
   uint8_t TrackCell::*field;
   const char* name;
-  int64_t scale;
-  int64_t offset;
   const char* unit;
 };
 constexpr Stretch kStretches[] = {
-    {&TrackCell::gradient, "gradient", 1, -100, "per mille"},
-    {&TrackCell::speed, "speed limit", 5, 0, "km/h"},
-    {&TrackCell::adhesion, "adhesion", 1, 0, ""},
-    {&TrackCell::montagna, "montagna type", 1, 0, ""},
-    {&TrackCell::approach, "approach marker", 1, 0, ""},
+    {&TrackCell::gradient, "gradient", "per mille"},
+    {&TrackCell::speed, "speed limit", "km/h"},
+    {&TrackCell::adhesion, "adhesion", ""},
+    {&TrackCell::montagna, "montagna type", ""},
+    {&TrackCell::approach, "approach marker", ""},
 };
 
 void compare_stretches(const TrackGrid& a, const TrackGrid& b, size_t n, std::vector<Difference>& out) {
@@ -188,8 +187,8 @@ void compare_stretches(const TrackGrid& a, const TrackGrid& b, size_t n, std::ve
       d.file = DiffFile::kTrack;
       d.subject = s.name;
       d.where = cells_where(static_cast<int64_t>(i), static_cast<int64_t>(e));
-      d.old_value = std::to_string(int64_t{va} * s.scale + s.offset);
-      d.new_value = std::to_string(int64_t{vb} * s.scale + s.offset);
+      d.old_value = std::to_string(stretch_value(s.field, va));
+      d.new_value = std::to_string(stretch_value(s.field, vb));
       d.unit = s.unit;
       d.metre = static_cast<int64_t>(i) * kCellMetres;
       d.first_cell = static_cast<int64_t>(i);

@@ -127,8 +127,10 @@ std::string label_of(const TrackCell& c, const ScenarioTable* table, int signal_
       return "W" + std::to_string(c.value1);
     case cell_kind::kWarningMarker:
       return "m" + std::to_string(c.value1);
-    case cell_kind::kSpeedBoards:
-      return std::to_string(c.value1 / 100 * 5) + "/" + std::to_string(c.value1 % 100 * 5);
+    case cell_kind::kSpeedBoards: {
+      const BoardSpeeds a = board_speeds(c.value1);  // rank A
+      return std::to_string(a.left) + "/" + std::to_string(a.right);
+    }
     case cell_kind::kSignBoard:
       if (table && c.value1 >= 0 && c.value1 < kScenarioRecords) {
         std::string t = shown((*table)[static_cast<size_t>(c.value1)].text);
