@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "compiler/arith.h"
 #include "compiler/cell_values.h"
 #include "compiler/progressive_ordina.h"
 #include "tools/decompile/decompile_runs.h"
@@ -15,8 +16,6 @@ namespace {
 using formats::general_record;
 using formats::line_record;
 
-constexpr int64_t kCellMetres = 50;
-int64_t object_metres(int64_t cell) { return (cell - 1) * kCellMetres; }
 
 // The three kilometre references as the general section must write them
 // (tre, due, uno) so that the ordering gives records 81 to 83. The flag
@@ -87,7 +86,7 @@ Section gradient_section(const Compiled& c) {
   Section s{"[pendenze]", {}};
   for (const RunRecord& r : recover_runs(c.grid, &TrackCell::gradient))
     s.records.push_back(make_record(line_record(keywords::kGradient),
-                                    {r.cell * kCellMetres, gradient_of_byte(static_cast<uint8_t>(r.value))}));
+                                    {stretch_metres(r.cell), gradient_of_byte(static_cast<uint8_t>(r.value))}));
   return s;
 }
 
@@ -115,8 +114,8 @@ Section montagna_section(const Compiled& c, std::vector<std::string>& notes) {
   bool any = false;
   int count = 0;
   const auto add = [&](int64_t first, int64_t last, int type, bool markers) {
-    const int64_t inizio = first * kCellMetres;
-    const int64_t fine = (last + 1) * kCellMetres;
+    const int64_t inizio = stretch_metres(first);
+    const int64_t fine = stretch_metres(last + 1);
     if (any && inizio - previous_end <= kNearGap && type != 3) {
       s.records.push_back(make_record(line_record(keywords::kMontagna), {kEmptyAt, kEmptyAt, 1}));
       ++count;
@@ -153,7 +152,7 @@ Section montagna_section(const Compiled& c, std::vector<std::string>& notes) {
           if (!fourth || (!markers && empty_fourth)) {
             const int64_t next = k - 3;
             if (next <= start || next <= last_marker) {
-              notes.push_back("montagna marker at " + std::to_string(k * kCellMetres) + " m (cell " +
+              notes.push_back("montagna marker at " + std::to_string(stretch_metres(k)) + " m (cell " +
                               std::to_string(k) + ") does not fall on a fourth cell of a section");
               continue;
             }

@@ -6,6 +6,7 @@
 #include "compiler/arith.h"
 #include "compiler/cell_values.h"
 #include "compiler/signals_stations.h"
+#include "compiler/station_kinds.h"
 #include "tools/decompile/decompile_runs.h"
 
 namespace scenario::tool::decompile {
@@ -14,13 +15,10 @@ namespace {
 
 using formats::train_record;
 
-constexpr int64_t kCellMetres = 50;
 constexpr int16_t kPassCode = 180;
-constexpr int32_t kPassingKinds = 25;
 constexpr int32_t kNoWarningBelow = 1500;  // a slowdown from here or before has no warning board
 constexpr int32_t kWarningDistance = 1200;
 
-int64_t object_metres(int64_t cell) { return (cell - 1) * kCellMetres; }
 
 Section general(const ScenarioTable& t) {
   const ScenarioRecord& train = t[record::kTrain];
@@ -37,7 +35,7 @@ Section runs(const TrackGrid& g, uint8_t TrackCell::*field, keywords::Train row,
   Section s{header, {}};
   for (const RunRecord& r : recover_runs(g, field))
     s.records.push_back(
-        make_record(train_record(row), {r.cell * kCellMetres, stretch_value(field, static_cast<uint8_t>(r.value))}));
+        make_record(train_record(row), {stretch_metres(r.cell), stretch_value(field, static_cast<uint8_t>(r.value))}));
   return s;
 }
 
@@ -74,12 +72,8 @@ SourceRecord station(int k, const ScenarioRecord& r, std::vector<std::string>& n
 // cell, the last cell of its zone.
 MarkerWriter station_markers(const ScenarioRecord& r, int64_t grid_end) {
   MarkerWriter w;
-  if (r.kind >= kPassingKinds || r.kind == 5 || r.kind == 6) return w;
-  const auto e = static_cast<int64_t>(round_half_even(static_cast<double>(r.long2) / 50.0));
-  for (int j = 1; j <= 4; ++j) {
-    const int64_t cell = e - j - 1;
-    if (cell > 1 && cell <= grid_end) w.cells.push_back({cell, static_cast<uint8_t>(80 + j)});
-  }
+  for (const ApproachMark& a : station_approach(r.kind, stop_cell(r.long2), grid_end))
+    w.cells.push_back({a.cell, a.marker});
   return w;
 }
 
@@ -256,7 +250,7 @@ SourceText train_text(const RecoveredTrain& t, const std::vector<CodeReduction>&
             [](const CodeReduction& a, const CodeReduction& b) { return a.cell < b.cell; });
   Section code{"[codici]", {}};
   for (const CodeReduction& r : sorted)
-    code.records.push_back(make_record(train_record(keywords::kCodeReduction), {r.cell * kCellMetres, r.code}));
+    code.records.push_back(make_record(train_record(keywords::kCodeReduction), {stretch_metres(r.cell), r.code}));
   text.sections.push_back(std::move(code));
   return text;
 }

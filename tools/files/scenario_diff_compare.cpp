@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "compiler/arith.h"
 #include "compiler/cell_values.h"
 #include "tools/diagnostics/diagnostics.h"
 #include "output/field_meanings.h"
@@ -12,11 +13,10 @@ namespace scenario::tool {
 
 namespace {
 
-constexpr int64_t kCellMetres = 50;
 
 std::string cells_where(int64_t first, int64_t last) {
   const std::string metres =
-      std::to_string(first * kCellMetres) + "-" + std::to_string((last + 1) * kCellMetres) + " m";
+      std::to_string(stretch_metres(first)) + "-" + std::to_string(stretch_metres(last + 1)) + " m";
   if (first == last) return metres + " (cell " + std::to_string(first) + ")";
   return metres + " (cells " + std::to_string(first) + "-" + std::to_string(last) + ")";
 }
@@ -134,7 +134,7 @@ void compare_objects(const TrackGrid& a, const TrackGrid& b, size_t n, std::vect
         d.old_value = object_values(ca);
       } else {
         d.subject = "cell " + std::to_string(cell);
-        d.where = "at " + std::to_string(cell * kCellMetres) + " m";
+        d.where = "at " + std::to_string(stretch_metres(cell)) + " m";
         d.field = "object";
         d.old_value = object_values(ca);
         d.new_value = object_values(cb);
@@ -190,7 +190,7 @@ void compare_stretches(const TrackGrid& a, const TrackGrid& b, size_t n, std::ve
       d.old_value = std::to_string(stretch_value(s.field, va));
       d.new_value = std::to_string(stretch_value(s.field, vb));
       d.unit = s.unit;
-      d.metre = static_cast<int64_t>(i) * kCellMetres;
+      d.metre = stretch_metres(static_cast<int64_t>(i));
       d.first_cell = static_cast<int64_t>(i);
       d.last_cell = static_cast<int64_t>(e);
       out.push_back(d);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "compiler/arith.h"
 #include "compiler/cell_values.h"
 #include "compiler/line_geometry.h"
 #include "scenario/cp1252.h"
@@ -19,7 +20,7 @@ std::vector<Run> runs(const TrackGrid& grid, uint8_t TrackCell::*field, bool ski
     if (i < grid.size() && grid[i].*field == grid[from].*field) continue;
     const uint8_t raw = grid[from].*field;
     if (!(skip_zero && raw == 0))
-      out.push_back({static_cast<int64_t>(from) * 50, static_cast<int64_t>(i) * 50, stretch_value(field, raw)});
+      out.push_back({stretch_metres(static_cast<int64_t>(from)), stretch_metres(static_cast<int64_t>(i)), stretch_value(field, raw)});
     from = i;
   }
   return out;
@@ -67,7 +68,9 @@ void keep_stretch(PlotData& d, const Stretch& s) {
 
 }  // namespace
 
-int64_t grid_extent(const TrackGrid& grid) { return static_cast<int64_t>(grid.size() > 0 ? grid.size() - 1 : 0) * 50; }
+int64_t grid_extent(const TrackGrid& grid) {
+  return stretch_metres(static_cast<int64_t>(grid.size() > 0 ? grid.size() - 1 : 0));
+}
 
 PlotData gather_plot(const TrackGrid& grid, const ScenarioTable* table, const LineProfile* profile,
                      const std::optional<Stretch>& stretch) {

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <map>
 
+#include "compiler/arith.h"
 #include "compiler/cell_values.h"
 #include "compiler/keywords.h"
 #include "compiler/source_formats.h"
+#include "compiler/station_kinds.h"
 #include "output/field_meanings.h"
 #include "tools/view/plot_data.h"
 #include "tools/view/report_kilometres.h"
@@ -16,10 +18,6 @@ namespace scenario::tool {
 namespace {
 
 using json = nlohmann::ordered_json;
-
-// A place of this kind or above is passed, not stopped at (the field table's
-// meaning of "tipo").
-constexpr int kFirstPassingKind = 25;
 
 // The lane of the line view each kind of object is drawn in.
 std::string_view lane_of(uint8_t kind) {
@@ -209,7 +207,7 @@ json report_data(const ReportInput& in) {
   d["train"] = train;
   d["length"] = plot.route_length;
   d["extent"] = plot.extent;
-  d["cell"] = 50;
+  d["cell"] = kCellMetres;
   d["from"] = src ? "sources" : "compiled";
   d["files"] = in.files;
 
@@ -385,7 +383,7 @@ json report_data(const ReportInput& in) {
       if (record_role(k, r) != RecordRole::kStation) break;
       const std::string name = shown(r.text);
       const int64_t kilometre = kilometre_reading(stretches, r.long3);
-      const bool passes = r.kind >= kFirstPassingKind;
+      const bool passes = station_passes(r.kind);
       json stop = nullptr;
       if (auto it = stop_cell_of.find(k); it != stop_cell_of.end()) stop = it->second;
       json source = nullptr;
