@@ -9,6 +9,16 @@
 
 namespace scenario {
 
+// The format marker, in num1 of record 85 of the scenario file.
+inline constexpr int16_t kFormatMarker = 610;
+// The marker of the track file, in value1 of track cell 1.
+inline constexpr int16_t kGridMarker = 5121;
+
+// The failed checks: a marker's place, or a check code's place, already
+// holds a value.
+inline constexpr int32_t kMarkersTaken = 1250;
+inline constexpr int32_t kCodesTaken = 1251;
+
 // Runs the checks and stamps the markers and codes. Returns 0 when all is
 // stamped, or the number of the failed check (1250 or 1251), in which case
 // nothing more may be written. The grid must be sized.

@@ -9,6 +9,7 @@
 #include "scenario/cp1252.h"
 #include "tools/diagnostics/diagnostics.h"
 #include "output/field_meanings.h"
+#include "output/final_checks.h"
 
 namespace scenario::tool {
 
@@ -205,6 +206,7 @@ std::string dump_track(const DumpHeader& h, const TrackGrid& grid, const std::ve
     out += "cells that hold an object, a value or an approach marker:\n";
   }
 
+  const std::string grid_marker = "marker (" + std::to_string(kGridMarker) + ")";
   for (size_t i = 0; i < cells; ++i) {
     const TrackCell& c = grid[i];
     if (!cell_is_set(c)) continue;
@@ -225,7 +227,7 @@ std::string dump_track(const DumpHeader& h, const TrackGrid& grid, const std::ve
     // The object fields only; the stretches follow as runs.
     std::vector<NamedField> object(fields.begin() + 1, fields.begin() + 7);
     if (i == 1) {
-      object[0].meaning = "marker (5121)";
+      object[0].meaning = grid_marker;
       object[1].meaning = "grid check code";
     }
     fields_text(out, object, false);
