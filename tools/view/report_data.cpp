@@ -11,7 +11,7 @@
 #include "compiler/station_kinds.h"
 #include "output/field_meanings.h"
 #include "tools/view/plot_data.h"
-#include "tools/view/report_kilometres.h"
+#include "scenario/kilometre_posts.h"
 
 namespace scenario::tool {
 
