@@ -25,6 +25,8 @@ int64_t object_cell(int32_t p) { return static_cast<int64_t>(round_half_even(sta
 
 int64_t stretch_cell(int32_t p) { return static_cast<int64_t>(round_half_even(static_cast<double>(p) / 50.0)); }
 
+int64_t stop_cell(int32_t zone_end) { return stretch_cell(zone_end) - 1; }
+
 bool position_accepted(int32_t p, int32_t extra, int32_t grid_end) {
   // The sum is taken as a real so that positions near the 32-bit limit
   // cannot wrap into an accepted value.

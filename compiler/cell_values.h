@@ -1,14 +1,17 @@
 // How a track cell stores the values of the records that lay runs along
 // the line: a gradient as its per mille plus 100 in a byte, a speed limit as
-// its fifth rounded halves to even, an adhesion as its low 8 bits. The
-// readers lay them with these rules and the authoring tool tells an author
-// what a cell keeps of a value.
+// its fifth rounded halves to even, an adhesion as its low 8 bits; and how
+// a speed indicator board packs the two speeds of a rank. Each rule is
+// written with its reading beside it: the readers lay the values with the
+// first, and the authoring tool reads a cell back with the second (dumps,
+// comparisons, plots, the report, decompiling).
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
 #include "compiler/arith.h"
+#include "compiler/route_model.h"
 
 namespace scenario {
 
@@ -29,5 +32,45 @@ constexpr int32_t speed_of_byte(uint8_t byte) { return int32_t{byte} * 5; }
 
 // The adhesion byte of a cell: the value's low 8 bits, unscaled.
 constexpr uint8_t adhesion_byte(int64_t value) { return low8(value); }
+
+// The adhesion an adhesion byte reads as: the byte itself.
+constexpr int32_t adhesion_of_byte(uint8_t byte) { return byte; }
+
+// What the byte of a stretch field of a cell reads as: a speed limit in
+// km/h, a gradient in per mille; an adhesion, a montagna type or an
+// approach marker as it is stored.
+constexpr int32_t stretch_value(uint8_t TrackCell::*field, uint8_t byte) {
+  if (field == &TrackCell::speed) return speed_of_byte(byte);
+  if (field == &TrackCell::gradient) return gradient_of_byte(byte);
+  return adhesion_of_byte(byte);
+}
+
+// The value of one rank of a speed indicator board (value1 to value3 of its
+// cell): the left speed × 20 plus a fifth of the right speed, rounded halves
+// to even. The product is taken in 32-bit arithmetic, which wraps; the
+// fifth is added as a real. Empty when the value does not fit a 16-bit
+// integer (a run-time failure for the reader).
+inline std::optional<int16_t> board_speed_value(int32_t left, int32_t right) {
+  const int32_t product = low32(int64_t{left} * 20);
+  return to_int16(static_cast<double>(right) / 5.0 + static_cast<double>(product));
+}
+
+// The left and right speeds, in km/h, of one rank of a speed indicator board.
+struct BoardSpeeds {
+  int32_t left = 0;
+  int32_t right = 0;
+  bool operator==(const BoardSpeeds&) const = default;
+};
+
+// The speeds a rank value reads as: its hundreds (rounded down) are the
+// fifth of the left speed, what remains (0 to 99) the fifth of the right
+// one. A right speed of 0 to 495 km/h, a multiple of 5, gives its fifth
+// back unchanged; so the right speed is read in that range, and a negative
+// value takes its sign on the left speed: -50 reads as -5 and 250. Every
+// value reads as speeds that board_speed_value turns back into it.
+constexpr BoardSpeeds board_speeds(int16_t value) {
+  const int64_t hundreds = floor_div(value, 100);
+  return {static_cast<int32_t>(hundreds * 5), static_cast<int32_t>((value - hundreds * 100) * 5)};
+}
 
 }  // namespace scenario

@@ -55,13 +55,6 @@ RecordOutcome memo_montagna(RouteModel& m, int32_t inizio, int32_t fine, int32_t
   return RecordOutcome::accepted();
 }
 
-std::optional<int16_t> board_speed_value(int32_t left, int32_t right) {
-  // The rank product is taken in 32-bit arithmetic, which wraps; the fifth
-  // of the right speed is added as a real.
-  const int32_t product = low32(int64_t{left} * 20);
-  return to_int16(static_cast<double>(right) / 5.0 + static_cast<double>(product));
-}
-
 RecordOutcome memo_indicatori_v_max(RouteModel& m, const SpeedBoards& b) {
   const auto i = free_object_cell(m, b.posizione);
   if (!i) return RecordOutcome::refused(error::kSpeedBoardsOccupied, b.posizione, {0, object_cell(b.posizione), {}});

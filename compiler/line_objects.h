@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "compiler/cell_values.h"
 #include "compiler/record_outcome.h"
 #include "compiler/route_model.h"
 
@@ -28,10 +29,6 @@ struct SpeedBoards {
 // 150 m after the previous one ends takes type 3. Its cells are cut to the
 // grid. Refuses an 81st section (the lists hold 80).
 [[nodiscard]] RecordOutcome memo_montagna(RouteModel& m, int32_t inizio, int32_t fine, int32_t tipo);
-
-// The speed values of one rank: left speed × 20 plus a fifth of the right
-// speed, rounded. Empty when the value does not fit a 16-bit integer.
-std::optional<int16_t> board_speed_value(int32_t left, int32_t right);
 
 // Speed indicator boards in the object cell of their position. Refuses an
 // occupied cell (21). A speed value outside the 16-bit range is a run-time

@@ -78,9 +78,9 @@ RecordOutcome read_record(CompileContext& ctx, SourceFields& src, LineLoop& loop
       case kGradient:
         o = gradient(ctx, src, loop);
         break;
-      // Curves are records only when the plan of the line is made.
       case kCurve:
-        if (m.with_profile != 0) o = curve(ctx, src, loop, keyword);
+        if (formats::read_as_record(formats::line_record(kCurve), m.with_profile != 0))
+          o = curve(ctx, src, loop, keyword);
         break;
       case kMontagna:
         o = montagna(ctx, src);
@@ -103,9 +103,8 @@ LineLoopEnd read_line_records(CompileContext& ctx, SourceFields& src, LineLoop& 
   RouteModel& m = ctx.model;
   while (const std::optional<Field> f = next_candidate(src, kLineScan, &m.current_field)) {
     enter_record(ctx, src.file(), *f);
-    // Curves are records only when the plan of the line is made.
     if (read_past_if_left_out(ctx, src, formats::line_records(), f->text, [&](size_t row) {
-          return row != keywords::kCurve || m.with_profile != 0;
+          return formats::read_as_record(formats::line_records()[row], m.with_profile != 0);
         }))
       continue;
     const RecordOutcome o = read_record(ctx, src, loop);

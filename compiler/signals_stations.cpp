@@ -4,13 +4,13 @@
 #include "compiler/error_codes.h"
 #include "compiler/keywords.h"
 #include "compiler/source_formats.h"
+#include "compiler/station_kinds.h"
 
 namespace scenario {
 
 namespace {
 
 constexpr int kApproachCells = 4;
-constexpr int32_t kPassingKinds = 25;  // from this kind on the train passes without stopping
 constexpr int32_t kMinZoneGap = 350;   // metres between one zone's end and the next zone's start
 
 // The zone of a station by its kind: kinds 5 and 6 reach back the whole
@@ -103,16 +103,9 @@ RecordOutcome read_station(RouteModel& m, SourceFields& in, StationCounter& coun
 
   // The stop cell is the last cell of the zone; approach markers lie on the
   // four cells before it. Markers beyond the grid are skipped.
-  const int64_t e = static_cast<int64_t>(round_half_even(static_cast<double>(r.long2) / 50.0));
-  const bool stops = r.kind < kPassingKinds;
-  if (stops && r.kind != 5 && r.kind != 6) {
-    for (int j = 1; j <= kApproachCells; ++j) {
-      const int64_t c = e - j - 1;
-      if (c > 1 && c <= m.grid_end) m.cell(c).approach = low8(80 + j);
-    }
-  }
-  if (stops) {
-    const int64_t stop = e - 1;
+  const int64_t stop = stop_cell(r.long2);
+  for (const ApproachMark& a : station_approach(r.kind, stop, m.grid_end)) m.cell(a.cell).approach = a.marker;
+  if (!station_passes(r.kind)) {
     if (stop <= 1) return RecordOutcome::refused(error::kStationAtStart, std::nullopt, {0, {}, {}});
     if (stop > m.grid_end) return RecordOutcome::refused(error::kStationBeyondGrid, p, {2, {}, {}});
     // The stop cell is written whatever it held before.

@@ -230,6 +230,10 @@ const RecordFormat& general_record(keywords::General row) { return kGeneral[row]
 const RecordFormat& line_record(keywords::Line row) { return kLine[row]; }
 const RecordFormat& train_record(keywords::Train row) { return kTrain[row]; }
 
+bool read_as_record(const RecordFormat& format, bool with_plan) {
+  return with_plan || &format != &line_record(keywords::kCurve);
+}
+
 std::string_view type_name(FieldType type) {
   switch (type) {
     case FieldType::kLong:

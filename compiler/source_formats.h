@@ -87,6 +87,11 @@ std::span<const RecordFormat> train_records();
 [[nodiscard]] const RecordFormat& line_record(keywords::Line row);
 [[nodiscard]] const RecordFormat& train_record(keywords::Train row);
 
+// True when the readers read a record of this format: curves are records
+// only when the plan of the line is made (with_plan), every other format
+// always.
+[[nodiscard]] bool read_as_record(const RecordFormat& format, bool with_plan);
+
 // A type's name as docs/format.md writes it ("32-bit", "16-bit", "byte",
 // "text").
 [[nodiscard]] std::string_view type_name(FieldType type);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "compiler/arith.h"
+#include "compiler/cell_values.h"
 #include "compiler/error_codes.h"
 #include "compiler/keywords.h"
 #include "compiler/left_out_records.h"
@@ -38,8 +39,8 @@ struct TrainState {
 // rounded halves to even (outside a byte: a run-time failure), an adhesion
 // as its low 8 bits.
 uint8_t cell_value(const StretchRun& run, const CompileContext& ctx) {
-  if (run.field != &TrackCell::speed) return low8(run.carried);
-  const std::optional<uint8_t> fifth = to_uint8(static_cast<double>(run.carried) / 5.0);
+  if (run.field != &TrackCell::speed) return adhesion_byte(run.carried);
+  const std::optional<uint8_t> fifth = speed_byte(run.carried);
   if (!fifth)
     throw RuntimeFailure{"a speed limit of " + std::to_string(run.carried) +
                              " km/h does not fit a cell: its fifth lies outside 0 to 255",

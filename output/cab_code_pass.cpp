@@ -1,5 +1,6 @@
 #include "output/cab_code_pass.h"
 
+#include "compiler/arith.h"
 #include "compiler/error_codes.h"
 
 namespace scenario {
@@ -47,7 +48,7 @@ class PassGrid {
     c.value1 = minimo(kPassCode, c.value1);
   }
 
-  void fail(int32_t code, int32_t cell) { record_error(ctx_, code, cell * 50, ErrorDetail{{}, cell, for_cell_}); }
+  void fail(int32_t code, int32_t cell) { record_error(ctx_, code, static_cast<int32_t>(stretch_metres(cell)), ErrorDetail{{}, cell, for_cell_}); }
 
  private:
   int32_t origin_record() const {

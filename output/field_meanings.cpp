@@ -4,6 +4,7 @@
 #include <tuple>
 #include <type_traits>
 
+#include "compiler/arith.h"
 #include "output/binary_layouts.h"
 
 namespace scenario {
@@ -256,11 +257,11 @@ int64_t object_position(int64_t cell, uint8_t kind) {
     case cell_kind::kWarningBoard:
     case cell_kind::kSpeedBoards:
     case cell_kind::kSignBoard:
-      return (cell - 1) * 50;
+      return object_metres(cell);
     case cell_kind::kStationStop:
-      return (cell + 1) * 50;
+      return stop_metres(cell);
     default:
-      return cell * 50;
+      return stretch_metres(cell);
   }
 }
 

@@ -5,13 +5,6 @@
 
 namespace scenario {
 
-namespace {
-
-constexpr int16_t kFormatMarker = 610;
-constexpr int16_t kGridMarker = 5121;
-
-}  // namespace
-
 int32_t run_final_checks(RouteModel& m) {
   ScenarioRecord& route = m.table[record::kRoute];
   TrackCell& first = m.cell(1);

@@ -5,9 +5,15 @@
 
 #include <cstdint>
 
+#include "compiler/error_codes.h"
 #include "compiler/route_model.h"
 
 namespace scenario {
+
+// The format marker, in num1 of record 85 of the scenario file.
+inline constexpr int16_t kFormatMarker = 610;
+// The marker of the track file, in value1 of track cell 1.
+inline constexpr int16_t kGridMarker = 5121;
 
 // Runs the checks and stamps the markers and codes. Returns 0 when all is
 // stamped, or the number of the failed check (1250 or 1251), in which case

@@ -4,7 +4,8 @@
 // the main line's origin minus the position. Both come from the built-in
 // line text's kilometre reference, read and ordered by the compiler
 // ("progressiva chilometrica uno, 23450, 218300, 1": the junction at
-// 23450 m, the origin 218300 + 100 m).
+// 23450 m, the origin 218300 + 100 m), by the posts' rule of
+// scenario/kilometre_posts.h.
 #pragma once
 
 #include <cstdint>

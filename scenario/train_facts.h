@@ -11,17 +11,19 @@
 #include <string_view>
 #include <vector>
 
+#include "compiler/station_kinds.h"
+
 namespace scenario {
 
 // A "stazione" record.
 struct StationFact {
   int32_t position = 0;     // metres
-  int kind = 0;             // below 25 the train stops; 25 and above it passes
+  int kind = 0;             // the train stops or passes by station_passes
   int32_t length = 0;       // metres of the station zone
   int32_t time_of_day = 0;  // seconds after midnight
   std::string name;         // UTF-8, as in the source text
 
-  bool is_stop() const { return kind < 25; }
+  bool is_stop() const { return !station_passes(kind); }
 };
 
 // A "velocita" record: the limit in force from `position` on.

@@ -54,7 +54,7 @@ class Walk {
   bool records(const Field& keyword, Records table, bool curves) {
     bool read = true;
     kw::for_each_match(table, keyword.text, [&](size_t i) {
-      if (!curves && &table[i].keyword == &kw::kLineRows[kw::kCurve]) return true;
+      if (!formats::read_as_record(table[i], curves)) return true;
       read = record(keyword, table[i]);
       return read;
     });
@@ -67,7 +67,7 @@ class Walk {
   static bool opens_record(std::string_view field, Records table, bool curves) {
     bool any = false;
     kw::for_each_match(table, field, [&](size_t i) {
-      any = any || curves || &table[i].keyword != &kw::kLineRows[kw::kCurve];
+      any = any || formats::read_as_record(table[i], curves);
       return true;
     });
     return any;

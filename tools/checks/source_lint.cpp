@@ -165,7 +165,7 @@ class Linter {
     bool any = false;
     kw::for_each_match(table, f.text, [&](size_t i) {
       const formats::RecordFormat& r = table[i];
-      if (!curves && &r.keyword == &kw::kLineRows[kw::kCurve]) return true;
+      if (!formats::read_as_record(r, curves)) return true;
       if (after_fine_)
         warn(f.line, f.column, "the record \"" + f.text + "\" after \"[fine]\" is still read",
              "move it above \"[fine]\", or delete it");
@@ -331,7 +331,8 @@ void lint_line_source(const std::string& file, std::string_view bytes, const Lin
       const bool read = lint.records(*f, formats::line_records(), options.with_profile, ended);
       if (is_header(f->text)) {
         lint.header(*f, kw::kLineSections, "line source", read);
-      } else if (!read && !(kw::matches(kw::kLineRows[kw::kCurve], f->text) && !options.with_profile)) {
+      } else if (!read && !(kw::matches(kw::kLineRows[kw::kCurve], f->text) &&
+                            !formats::read_as_record(formats::line_record(kw::kCurve), options.with_profile))) {
         lint.unread(*f, kw::kLineRows, "a record of the general section", kw::kGeneralRows,
                     "after the general section");
       }

@@ -1,5 +1,6 @@
 #include "tools/decompile/decompile.h"
 
+#include "compiler/arith.h"
 #include "output/decoders.h"
 #include "output/encoders.h"
 #include "tools/decompile/decompile_codes.h"
@@ -29,7 +30,7 @@ Compiled unstamped(const ScenarioSet& files, std::vector<std::string>& notes) {
   c.route_length = c.table[record::kTrain].long2;
   if (c.route_length <= 0 || c.route_length > kMaxRouteLength) {
     // The grid tells the length to within 25 m.
-    const auto from_grid = static_cast<int32_t>(static_cast<int64_t>(c.grid.size()) - 1) * 50 - kGridMargin;
+    const auto from_grid = static_cast<int32_t>(stretch_metres(static_cast<int64_t>(c.grid.size()) - 1)) - kGridMargin;
     notes.push_back("record 84: the route length " + std::to_string(c.route_length) +
                     " m is none a line source can give; the track grid's is taken");
     c.route_length = std::max<int32_t>(1, from_grid);

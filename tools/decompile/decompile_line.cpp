@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "compiler/arith.h"
+#include "compiler/cell_values.h"
 #include "compiler/progressive_ordina.h"
 #include "tools/decompile/decompile_runs.h"
 #include "output/field_meanings.h"
@@ -14,11 +16,6 @@ namespace {
 using formats::general_record;
 using formats::line_record;
 
-// Floor division and its remainder, for decompositions of packed values.
-int64_t floor_div(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
-
-constexpr int64_t kCellMetres = 50;
-int64_t object_metres(int64_t cell) { return (cell - 1) * kCellMetres; }
 
 // The three kilometre references as the general section must write them
 // (tre, due, uno) so that the ordering gives records 81 to 83. The flag
@@ -88,7 +85,8 @@ Section general_section(const Compiled& c, std::vector<std::string>& notes) {
 Section gradient_section(const Compiled& c) {
   Section s{"[pendenze]", {}};
   for (const RunRecord& r : recover_runs(c.grid, &TrackCell::gradient))
-    s.records.push_back(make_record(line_record(keywords::kGradient), {r.cell * kCellMetres, r.value - 100}));
+    s.records.push_back(make_record(line_record(keywords::kGradient),
+                                    {stretch_metres(r.cell), gradient_of_byte(static_cast<uint8_t>(r.value))}));
   return s;
 }
 
@@ -116,8 +114,8 @@ Section montagna_section(const Compiled& c, std::vector<std::string>& notes) {
   bool any = false;
   int count = 0;
   const auto add = [&](int64_t first, int64_t last, int type, bool markers) {
-    const int64_t inizio = first * kCellMetres;
-    const int64_t fine = (last + 1) * kCellMetres;
+    const int64_t inizio = stretch_metres(first);
+    const int64_t fine = stretch_metres(last + 1);
     if (any && inizio - previous_end <= kNearGap && type != 3) {
       s.records.push_back(make_record(line_record(keywords::kMontagna), {kEmptyAt, kEmptyAt, 1}));
       ++count;
@@ -154,7 +152,7 @@ Section montagna_section(const Compiled& c, std::vector<std::string>& notes) {
           if (!fourth || (!markers && empty_fourth)) {
             const int64_t next = k - 3;
             if (next <= start || next <= last_marker) {
-              notes.push_back("montagna marker at " + std::to_string(k * kCellMetres) + " m (cell " +
+              notes.push_back("montagna marker at " + std::to_string(stretch_metres(k)) + " m (cell " +
                               std::to_string(k) + ") does not fall on a fourth cell of a section");
               continue;
             }
@@ -181,17 +179,10 @@ Section montagna_section(const Compiled& c, std::vector<std::string>& notes) {
   return s;
 }
 
-// The speed values of one rank as left and right speeds that give value:
-// left × 20 + right / 5 = 100 (left / 5) + right / 5.
-std::pair<int64_t, int64_t> rank_speeds(int16_t value) {
-  const int64_t hundreds = floor_div(value, 100);
-  return {hundreds * 5, (value - hundreds * 100) * 5};
-}
-
 SourceRecord speed_boards(int64_t cell, int16_t v1, int16_t v2, int16_t v3, int16_t v4) {
-  const auto [as, ad] = rank_speeds(v1);
-  const auto [bs, bd] = rank_speeds(v2);
-  const auto [cs, cd] = rank_speeds(v3);
+  const auto [as, ad] = board_speeds(v1);
+  const auto [bs, bd] = board_speeds(v2);
+  const auto [cs, cd] = board_speeds(v3);
   const int64_t ls = floor_div(v4, 10);
   return make_record(line_record(keywords::kSpeedBoards),
                      {object_metres(cell), as, bs, cs, ls, ad, bd, cd, v4 - ls * 10});

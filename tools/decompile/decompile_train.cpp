@@ -4,7 +4,9 @@
 #include <optional>
 
 #include "compiler/arith.h"
+#include "compiler/cell_values.h"
 #include "compiler/signals_stations.h"
+#include "compiler/station_kinds.h"
 #include "tools/decompile/decompile_runs.h"
 
 namespace scenario::tool::decompile {
@@ -13,14 +15,10 @@ namespace {
 
 using formats::train_record;
 
-constexpr int64_t kCellMetres = 50;
 constexpr int16_t kPassCode = 180;
-constexpr int32_t kPassingKinds = 25;
 constexpr int32_t kNoWarningBelow = 1500;  // a slowdown from here or before has no warning board
 constexpr int32_t kWarningDistance = 1200;
 
-int64_t floor_div(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
-int64_t object_metres(int64_t cell) { return (cell - 1) * kCellMetres; }
 
 Section general(const ScenarioTable& t) {
   const ScenarioRecord& train = t[record::kTrain];
@@ -33,10 +31,11 @@ Section general(const ScenarioTable& t) {
   return s;
 }
 
-Section runs(const TrackGrid& g, uint8_t TrackCell::*field, keywords::Train row, int64_t scale, const char* header) {
+Section runs(const TrackGrid& g, uint8_t TrackCell::*field, keywords::Train row, const char* header) {
   Section s{header, {}};
   for (const RunRecord& r : recover_runs(g, field))
-    s.records.push_back(make_record(train_record(row), {r.cell * kCellMetres, r.value * scale}));
+    s.records.push_back(
+        make_record(train_record(row), {stretch_metres(r.cell), stretch_value(field, static_cast<uint8_t>(r.value))}));
   return s;
 }
 
@@ -73,12 +72,8 @@ SourceRecord station(int k, const ScenarioRecord& r, std::vector<std::string>& n
 // cell, the last cell of its zone.
 MarkerWriter station_markers(const ScenarioRecord& r, int64_t grid_end) {
   MarkerWriter w;
-  if (r.kind >= kPassingKinds || r.kind == 5 || r.kind == 6) return w;
-  const auto e = static_cast<int64_t>(round_half_even(static_cast<double>(r.long2) / 50.0));
-  for (int j = 1; j <= 4; ++j) {
-    const int64_t cell = e - j - 1;
-    if (cell > 1 && cell <= grid_end) w.cells.push_back({cell, static_cast<uint8_t>(80 + j)});
-  }
+  for (const ApproachMark& a : station_approach(r.kind, stop_cell(r.long2), grid_end))
+    w.cells.push_back({a.cell, a.marker});
   return w;
 }
 
@@ -193,8 +188,8 @@ RecoveredTrain recover_train(const Compiled& c, const RecoveredLine& line) {
   RecoveredTrain out;
   const TrackGrid& g = c.grid;
   out.head.push_back(general(c.table));
-  out.head.push_back(runs(g, &TrackCell::adhesion, keywords::kAdhesion, 1, "[aderenze]"));
-  out.head.push_back(runs(g, &TrackCell::speed, keywords::kSpeed, 5, "[vel_limite]"));
+  out.head.push_back(runs(g, &TrackCell::adhesion, keywords::kAdhesion, "[aderenze]"));
+  out.head.push_back(runs(g, &TrackCell::speed, keywords::kSpeed, "[vel_limite]"));
 
   std::vector<MarkerWriter> writers;
   for (int k = 1; k <= line.stations; ++k) {
@@ -255,7 +250,7 @@ SourceText train_text(const RecoveredTrain& t, const std::vector<CodeReduction>&
             [](const CodeReduction& a, const CodeReduction& b) { return a.cell < b.cell; });
   Section code{"[codici]", {}};
   for (const CodeReduction& r : sorted)
-    code.records.push_back(make_record(train_record(keywords::kCodeReduction), {r.cell * kCellMetres, r.code}));
+    code.records.push_back(make_record(train_record(keywords::kCodeReduction), {stretch_metres(r.cell), r.code}));
   text.sections.push_back(std::move(code));
   return text;
 }

@@ -4,6 +4,7 @@
 
 #include "compiler/error_codes.h"
 #include "compiler/error_table.h"
+#include "output/final_checks.h"
 #include "scenario/cp1252.h"
 
 namespace scenario::tool {
@@ -257,8 +258,9 @@ std::optional<Diagnostic> fatal_diagnostic(const PercorsoResult& result) {
     case PercorsoEnd::kFinalCheckFailed:
       d.code = result.failed_check;
       d.message = "final check failed, \" Errore n. " + std::to_string(result.failed_check) + "\": track cell 1 " +
-                  (result.failed_check == error::kMarkersTaken ? "already holds a first value where the marker 5121 goes"
-                                               : "already holds a second value where the grid check code goes") +
+                  (result.failed_check == error::kMarkersTaken
+                       ? "already holds a first value where the marker " + std::to_string(kGridMarker) + " goes"
+                       : "already holds a second value where the grid check code goes") +
                   "; no file was written";
       d.remedy = "keep objects out of track cell 1: no board, signal or code point within the first 75 m";
       break;

@@ -5,9 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "compiler/cell_values.h"
 #include "scenario/cp1252.h"
 #include "tools/diagnostics/diagnostics.h"
 #include "output/field_meanings.h"
+#include "output/final_checks.h"
 
 namespace scenario::tool {
 
@@ -178,15 +180,13 @@ struct Stretch {
   const char* name;
   uint8_t TrackCell::*field;
   const char* unit;
-  int scale;  // value shown = field * scale + offset
-  int offset;
 };
 
 constexpr Stretch kStretches[] = {
-    {"speed", &TrackCell::speed, "km/h", 5, 0},
-    {"gradient", &TrackCell::gradient, "per mille", 1, -100},
-    {"adhesion", &TrackCell::adhesion, "", 1, 0},
-    {"montagna", &TrackCell::montagna, "type", 1, 0},
+    {"speed", &TrackCell::speed, "km/h"},
+    {"gradient", &TrackCell::gradient, "per mille"},
+    {"adhesion", &TrackCell::adhesion, ""},
+    {"montagna", &TrackCell::montagna, "type"},
 };
 
 }  // namespace
@@ -206,6 +206,7 @@ std::string dump_track(const DumpHeader& h, const TrackGrid& grid, const std::ve
     out += "cells that hold an object, a value or an approach marker:\n";
   }
 
+  const std::string grid_marker = "marker (" + std::to_string(kGridMarker) + ")";
   for (size_t i = 0; i < cells; ++i) {
     const TrackCell& c = grid[i];
     if (!cell_is_set(c)) continue;
@@ -226,7 +227,7 @@ std::string dump_track(const DumpHeader& h, const TrackGrid& grid, const std::ve
     // The object fields only; the stretches follow as runs.
     std::vector<NamedField> object(fields.begin() + 1, fields.begin() + 7);
     if (i == 1) {
-      object[0].meaning = "marker (5121)";
+      object[0].meaning = grid_marker;
       object[1].meaning = "grid check code";
     }
     fields_text(out, object, false);
@@ -238,7 +239,7 @@ std::string dump_track(const DumpHeader& h, const TrackGrid& grid, const std::ve
     size_t from = 0;
     for (size_t i = 1; i <= cells; ++i) {
       if (i < cells && grid[i].*s.field == grid[from].*s.field) continue;
-      const int value = grid[from].*s.field * s.scale + s.offset;
+      const int32_t value = stretch_value(s.field, grid[from].*s.field);
       if (json_lines) {
         json j;
         j["stretch"] = s.name;

@@ -1,13 +1,11 @@
 #include "tools/files/file_checks.h"
 
 #include "output/check_codes.h"
+#include "output/final_checks.h"
 
 namespace scenario::tool {
 
 namespace {
-
-constexpr int64_t kFormatMarker = 610;
-constexpr int64_t kGridMarker = 5121;
 
 // A model holding only the two names, which is all the check codes read.
 RouteModel names_of(const ScenarioTable& t) {

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "compiler/arith.h"
+#include "compiler/cell_values.h"
 #include "tools/diagnostics/diagnostics.h"
 #include "output/field_meanings.h"
 
@@ -11,11 +13,10 @@ namespace scenario::tool {
 
 namespace {
 
-constexpr int64_t kCellMetres = 50;
 
 std::string cells_where(int64_t first, int64_t last) {
   const std::string metres =
-      std::to_string(first * kCellMetres) + "-" + std::to_string((last + 1) * kCellMetres) + " m";
+      std::to_string(stretch_metres(first)) + "-" + std::to_string(stretch_metres(last + 1)) + " m";
   if (first == last) return metres + " (cell " + std::to_string(first) + ")";
   return metres + " (cells " + std::to_string(first) + "-" + std::to_string(last) + ")";
 }
@@ -133,7 +134,7 @@ void compare_objects(const TrackGrid& a, const TrackGrid& b, size_t n, std::vect
         d.old_value = object_values(ca);
       } else {
         d.subject = "cell " + std::to_string(cell);
-        d.where = "at " + std::to_string(cell * kCellMetres) + " m";
+        d.where = "at " + std::to_string(stretch_metres(cell)) + " m";
         d.field = "object";
         d.old_value = object_values(ca);
         d.new_value = object_values(cb);
@@ -161,16 +162,14 @@ void compare_objects(const TrackGrid& a, const TrackGrid& b, size_t n, std::vect
 struct Stretch {
   uint8_t TrackCell::*field;
   const char* name;
-  int64_t scale;
-  int64_t offset;
   const char* unit;
 };
 constexpr Stretch kStretches[] = {
-    {&TrackCell::gradient, "gradient", 1, -100, "per mille"},
-    {&TrackCell::speed, "speed limit", 5, 0, "km/h"},
-    {&TrackCell::adhesion, "adhesion", 1, 0, ""},
-    {&TrackCell::montagna, "montagna type", 1, 0, ""},
-    {&TrackCell::approach, "approach marker", 1, 0, ""},
+    {&TrackCell::gradient, "gradient", "per mille"},
+    {&TrackCell::speed, "speed limit", "km/h"},
+    {&TrackCell::adhesion, "adhesion", ""},
+    {&TrackCell::montagna, "montagna type", ""},
+    {&TrackCell::approach, "approach marker", ""},
 };
 
 void compare_stretches(const TrackGrid& a, const TrackGrid& b, size_t n, std::vector<Difference>& out) {
@@ -188,10 +187,10 @@ void compare_stretches(const TrackGrid& a, const TrackGrid& b, size_t n, std::ve
       d.file = DiffFile::kTrack;
       d.subject = s.name;
       d.where = cells_where(static_cast<int64_t>(i), static_cast<int64_t>(e));
-      d.old_value = std::to_string(int64_t{va} * s.scale + s.offset);
-      d.new_value = std::to_string(int64_t{vb} * s.scale + s.offset);
+      d.old_value = std::to_string(stretch_value(s.field, va));
+      d.new_value = std::to_string(stretch_value(s.field, vb));
       d.unit = s.unit;
-      d.metre = static_cast<int64_t>(i) * kCellMetres;
+      d.metre = stretch_metres(static_cast<int64_t>(i));
       d.first_cell = static_cast<int64_t>(i);
       d.last_cell = static_cast<int64_t>(e);
       out.push_back(d);

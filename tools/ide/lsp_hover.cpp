@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "compiler/arith.h"
 #include "compiler/field_reader.h"
 #include "output/field_meanings.h"
 
@@ -135,7 +136,7 @@ std::string landing_help(const Compiled& with, const Compiled* without, int32_t 
       if (run_text.empty()) return;
       const std::string cells = to == run_from ? "cell " + std::to_string(run_from)
                                                : "cells " + std::to_string(run_from) + "–" + std::to_string(to);
-      marks.push_back(cells + ", from " + std::to_string(run_from * 50) + " m: " + run_text);
+      marks.push_back(cells + ", from " + std::to_string(stretch_metres(static_cast<int64_t>(run_from))) + " m: " + run_text);
       run_text.clear();
     };
     for (size_t c = 0; c < m.grid.size(); ++c) {

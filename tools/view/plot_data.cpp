@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "compiler/arith.h"
+#include "compiler/cell_values.h"
 #include "compiler/line_geometry.h"
 #include "scenario/cp1252.h"
 #include "tools/decompile/decompile_plan.h"
@@ -11,24 +13,23 @@ namespace scenario::tool {
 
 namespace {
 
-std::vector<Run> runs(const TrackGrid& grid, uint8_t TrackCell::*field, int scale, int offset, bool skip_zero) {
+std::vector<Run> runs(const TrackGrid& grid, uint8_t TrackCell::*field, bool skip_zero) {
   std::vector<Run> out;
   size_t from = 0;
   for (size_t i = 1; i <= grid.size(); ++i) {
     if (i < grid.size() && grid[i].*field == grid[from].*field) continue;
-    const int raw = grid[from].*field;
+    const uint8_t raw = grid[from].*field;
     if (!(skip_zero && raw == 0))
-      out.push_back({static_cast<int64_t>(from) * 50, static_cast<int64_t>(i) * 50, raw * scale + offset});
+      out.push_back({stretch_metres(static_cast<int64_t>(from)), stretch_metres(static_cast<int64_t>(i)), stretch_value(field, raw)});
     from = i;
   }
   return out;
 }
 
-// Rank speeds of one board face from value = left * 20 + right / 5.
+// The left and right speeds of one rank of a speed indicator board.
 std::string ranks(int16_t v) {
-  const int left = v / 100 * 5;
-  const int right = v % 100 * 5;
-  return std::to_string(left) + "/" + std::to_string(right);
+  const BoardSpeeds s = board_speeds(v);
+  return std::to_string(s.left) + "/" + std::to_string(s.right);
 }
 
 // The curves of a plan, as the compile laid them: each run of metres turned
@@ -67,7 +68,9 @@ void keep_stretch(PlotData& d, const Stretch& s) {
 
 }  // namespace
 
-int64_t grid_extent(const TrackGrid& grid) { return static_cast<int64_t>(grid.size() > 0 ? grid.size() - 1 : 0) * 50; }
+int64_t grid_extent(const TrackGrid& grid) {
+  return stretch_metres(static_cast<int64_t>(grid.size() > 0 ? grid.size() - 1 : 0));
+}
 
 PlotData gather_plot(const TrackGrid& grid, const ScenarioTable* table, const LineProfile* profile,
                      const std::optional<Stretch>& stretch) {
@@ -83,10 +86,10 @@ PlotData gather_plot(const TrackGrid& grid, const ScenarioTable* table, const Li
   }
   if (d.route_length < 0) d.route_length = 0;
 
-  d.gradient = runs(grid, &TrackCell::gradient, 1, -100, false);
-  d.speed = runs(grid, &TrackCell::speed, 5, 0, false);
-  d.adhesion = runs(grid, &TrackCell::adhesion, 1, 0, false);
-  d.montagna = runs(grid, &TrackCell::montagna, 1, 0, true);
+  d.gradient = runs(grid, &TrackCell::gradient, false);
+  d.speed = runs(grid, &TrackCell::speed, false);
+  d.adhesion = runs(grid, &TrackCell::adhesion, false);
+  d.montagna = runs(grid, &TrackCell::montagna, true);
 
   bool open = false;  // a slowdown start waits for its end
   for (size_t i = 0; i < grid.size(); ++i) {

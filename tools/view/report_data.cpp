@@ -4,22 +4,20 @@
 #include <cmath>
 #include <map>
 
+#include "compiler/arith.h"
 #include "compiler/cell_values.h"
 #include "compiler/keywords.h"
 #include "compiler/source_formats.h"
+#include "compiler/station_kinds.h"
 #include "output/field_meanings.h"
 #include "tools/view/plot_data.h"
-#include "tools/view/report_kilometres.h"
+#include "scenario/kilometre_posts.h"
 
 namespace scenario::tool {
 
 namespace {
 
 using json = nlohmann::ordered_json;
-
-// A place of this kind or above is passed, not stopped at (the field table's
-// meaning of "tipo").
-constexpr int kFirstPassingKind = 25;
 
 // The lane of the line view each kind of object is drawn in.
 std::string_view lane_of(uint8_t kind) {
@@ -127,8 +125,10 @@ std::string label_of(const TrackCell& c, const ScenarioTable* table, int signal_
       return "W" + std::to_string(c.value1);
     case cell_kind::kWarningMarker:
       return "m" + std::to_string(c.value1);
-    case cell_kind::kSpeedBoards:
-      return std::to_string(c.value1 / 100 * 5) + "/" + std::to_string(c.value1 % 100 * 5);
+    case cell_kind::kSpeedBoards: {
+      const BoardSpeeds a = board_speeds(c.value1);  // rank A
+      return std::to_string(a.left) + "/" + std::to_string(a.right);
+    }
     case cell_kind::kSignBoard:
       if (table && c.value1 >= 0 && c.value1 < kScenarioRecords) {
         std::string t = shown((*table)[static_cast<size_t>(c.value1)].text);
@@ -207,7 +207,7 @@ json report_data(const ReportInput& in) {
   d["train"] = train;
   d["length"] = plot.route_length;
   d["extent"] = plot.extent;
-  d["cell"] = 50;
+  d["cell"] = kCellMetres;
   d["from"] = src ? "sources" : "compiled";
   d["files"] = in.files;
 
@@ -383,7 +383,7 @@ json report_data(const ReportInput& in) {
       if (record_role(k, r) != RecordRole::kStation) break;
       const std::string name = shown(r.text);
       const int64_t kilometre = kilometre_reading(stretches, r.long3);
-      const bool passes = r.kind >= kFirstPassingKind;
+      const bool passes = station_passes(r.kind);
       json stop = nullptr;
       if (auto it = stop_cell_of.find(k); it != stop_cell_of.end()) stop = it->second;
       json source = nullptr;

@@ -16,7 +16,7 @@
 #include "tools/cli/exit_status.h"
 #include "tools/view/report_build.h"
 #include "tools/view/report_html.h"
-#include "tools/view/report_kilometres.h"
+#include "scenario/kilometre_posts.h"
 
 namespace scenario::tool {
 namespace {

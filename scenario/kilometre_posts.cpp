@@ -1,8 +1,9 @@
-#include "tools/view/report_kilometres.h"
+#include "scenario/kilometre_posts.h"
 
 #include <algorithm>
+#include <iterator>
 
-namespace scenario::tool {
+namespace scenario {
 
 namespace {
 
@@ -38,12 +39,17 @@ std::vector<KilometreStretch> kilometre_stretches(const ScenarioTable& table, in
   return out;
 }
 
-int64_t kilometre_reading(const std::vector<KilometreStretch>& stretches, int64_t x) {
-  if (stretches.empty()) return x;
+const KilometreStretch& kilometre_stretch_at(const std::vector<KilometreStretch>& stretches, int64_t x) {
   const KilometreStretch* s = &stretches.front();
   for (const KilometreStretch& t : stretches)
     if (x >= t.from) s = &t;
-  return s->reading_at_zero + s->direction * x;
+  return *s;
 }
 
-}  // namespace scenario::tool
+int64_t kilometre_reading(const std::vector<KilometreStretch>& stretches, int64_t x) {
+  if (stretches.empty()) return x;
+  const KilometreStretch& s = kilometre_stretch_at(stretches, x);
+  return s.reading_at_zero + s.direction * x;
+}
+
+}  // namespace scenario

@@ -1,9 +1,10 @@
-// The kilometre posts of a line as the report draws them: from the start the
-// posts count up from 0; from each kilometre reference of the scenario table
-// (records 81 to 83, ordered by the compile) on, they count down from the
-// reference's second value, which is the reading the main line's posts
-// would give at position 0. This is the reading the driver's documents of
-// the built-in line give (scenario/chainage.h).
+// The kilometre posts of a line, from the kilometre references of its
+// scenario table (records 81 to 83, ordered by the compile): from the start
+// the posts count up from 0; from each reference's position on they count
+// down from the reference's second value, which is the reading the main
+// line's posts would give at position 0. The driver's documents of the
+// built-in line (scenario/chainage.h) and the report both read the posts
+// this way.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,7 @@
 
 #include "compiler/route_model.h"
 
-namespace scenario::tool {
+namespace scenario {
 
 // A stretch of the line whose posts read reading_at_zero + direction * x at
 // position x (metres), for from <= x < to.
@@ -30,7 +31,12 @@ struct KilometreStretch {
 // True when the table holds at least one kilometre reference.
 [[nodiscard]] bool has_kilometre_reference(const ScenarioTable& table);
 
-// The reading at x by the stretches; x outside them reads as the nearest.
+// The stretch that holds at x; x outside them takes the nearest. The
+// stretches are not empty.
+[[nodiscard]] const KilometreStretch& kilometre_stretch_at(const std::vector<KilometreStretch>& stretches, int64_t x);
+
+// The reading at x by the stretches; x outside them reads as the nearest,
+// and without stretches the reading is x.
 [[nodiscard]] int64_t kilometre_reading(const std::vector<KilometreStretch>& stretches, int64_t x);
 
-}  // namespace scenario::tool
+}  // namespace scenario
