@@ -11,7 +11,7 @@
 #include "compiler/source_store.h"
 #include "fuzz/fuzz_input.h"
 #include "output/memorizza_percorso.h"
-#include "tools/diagnostics/diagnostics.h"
+#include "tools/diagnostics/diagnostic_json.h"
 #include "tools/checks/source_lint.h"
 
 namespace scenario::fuzz {

@@ -7,6 +7,7 @@
 #include "io/directory_sink.h"
 #include "io/disk_sources.h"
 #include "compiler/file_names.h"
+#include "tools/cli/printing.h"
 #include "tools/decompile/decompile.h"
 #include "tools/diagnostics/diagnostics.h"
 #include "tools/files/binary_files.h"
@@ -20,7 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void print(std::FILE* f, const std::string& text) { std::fwrite(text.data(), 1, text.size(), f); }
 
 std::string shown_path(const fs::path& p) { return shown_text(p.string(), ShownAs::kCommandLine); }
 
@@ -32,7 +32,7 @@ int run_decompile(const DecompileOptions& o, std::FILE* out, std::FILE* err) {
   const bool directory = o.inputs.size() == 1 && fs::is_directory(o.inputs.front(), ec);
   const FoundSet found = directory ? set_in_directory(o.inputs.front(), o.route, o.train) : set_of_files(o.inputs);
   if (!found.paths) {
-    print(err, me + found.problem + "\n");
+    print_text(err, me + found.problem + "\n");
     return kExitUsage;
   }
   const SetPaths& paths = *found.paths;
@@ -46,13 +46,13 @@ int run_decompile(const DecompileOptions& o, std::FILE* out, std::FILE* err) {
                                                    : name_problem(train),
                                      file_name_clash(route, train)})
     if (!problem.empty()) {
-      print(err, me + problem + "\n");
+      print_text(err, me + problem + "\n");
       return kExitUsage;
     }
   // The directory is made when missing, as compile makes its own.
   if (!fs::is_directory(o.out_dir, ec)) fs::create_directories(o.out_dir, ec);
   if (!fs::is_directory(o.out_dir, ec)) {
-    print(err, me + "cannot write into " + shown_path(o.out_dir) + ": it is not a directory and cannot be made one\n");
+    print_text(err, me + "cannot write into " + shown_path(o.out_dir) + ": it is not a directory and cannot be made one\n");
     return kExitIoError;
   }
 
@@ -62,7 +62,7 @@ int run_decompile(const DecompileOptions& o, std::FILE* out, std::FILE* err) {
   const auto read = [&](const fs::path& p, std::string& into) {
     FileBytes bytes = read_binary_file(p.string());
     if (!bytes.bytes) {
-      print(err, me + bytes.problem + "\n");
+      print_text(err, me + bytes.problem + "\n");
       return false;
     }
     into = std::move(*bytes.bytes);
@@ -79,8 +79,8 @@ int run_decompile(const DecompileOptions& o, std::FILE* out, std::FILE* err) {
   const fs::path line_path = fs::path(o.out_dir) / names.line_source;
   const fs::path train_path = fs::path(o.out_dir) / names.train_source;
   if (r.line_text.empty()) {
-    for (const std::string& n : r.notes) print(err, me + shown_text(n) + "\n");
-    print(err, me + "nothing to write\n");
+    for (const std::string& n : r.notes) print_text(err, me + shown_text(n) + "\n");
+    print_text(err, me + "nothing to write\n");
     return kExitCompileError;
   }
   const std::pair<fs::path, const std::string*> outputs[] = {{line_path, &r.line_text}, {train_path, &r.train_text}};
@@ -94,7 +94,7 @@ int run_decompile(const DecompileOptions& o, std::FILE* out, std::FILE* err) {
       if (!existing.bytes || *existing.bytes != *text) differing.push_back(path);
     }
     for (const fs::path& p : differing)
-      print(err, me + shown_path(p) + " exists with other content; nothing was written (use --force to replace it)\n");
+      print_text(err, me + shown_path(p) + " exists with other content; nothing was written (use --force to replace it)\n");
     if (!differing.empty()) return kExitCannotCreate;
   }
   // Both sources or neither: a new line source never stands beside an
@@ -102,21 +102,21 @@ int run_decompile(const DecompileOptions& o, std::FILE* out, std::FILE* err) {
   DirectorySink sink(o.out_dir);
   for (const auto& [path, text] : outputs)
     if (auto failure = sink.write(path.filename().string(), *text)) {
-      print(err, me + *failure + "\n");
+      print_text(err, me + *failure + "\n");
       return kExitIoError;
     }
   if (auto failure = sink.commit()) {
-    print(err, me + *failure + "\n");
+    print_text(err, me + *failure + "\n");
     return kExitIoError;
   }
 
   if (!r.exact) {
-    for (const std::string& n : r.notes) print(err, me + "cannot explain: " + shown_text(n) + "\n");
+    for (const std::string& n : r.notes) print_text(err, me + "cannot explain: " + shown_text(n) + "\n");
     for (const Difference& d : r.differences)
-      print(err, me + "cannot explain: " + std::string(diff_file_name(d.file)) + ": " + describe_unexplained(d) + "\n");
+      print_text(err, me + "cannot explain: " + std::string(diff_file_name(d.file)) + ": " + describe_unexplained(d) + "\n");
   }
   const size_t unexplained = r.notes.size() + r.differences.size();
-  print(out, "wrote " + shown_path(line_path) + " (" + std::to_string(r.line_records) + " records) and " +
+  print_text(out, "wrote " + shown_path(line_path) + " (" + std::to_string(r.line_records) + " records) and " +
                  shown_path(train_path) + " (" + std::to_string(r.train_records) + " records); round trip " +
                  (r.exact ? std::string("exact")
                           : "not exact: " + std::to_string(unexplained) +

@@ -11,6 +11,7 @@
 #include "compiler/keywords.h"
 #include "compiler/record_examples.h"
 #include "compiler/source_formats.h"
+#include "tools/cli/printing.h"
 #include "tools/diagnostics/diagnostics.h"
 #include "tools/cli/exit_status.h"
 #include "tools/diagnostics/keyword_suggestion.h"
@@ -22,7 +23,6 @@ namespace {
 namespace kw = keywords;
 using nlohmann::ordered_json;
 
-void print(std::FILE* f, const std::string& text) { std::fwrite(text.data(), 1, text.size(), f); }
 
 // A part of the two sources and the records it holds.
 struct Part {
@@ -230,9 +230,9 @@ int run_explain(const std::vector<std::string>& words, bool json, std::FILE* out
       j["records"] = ordered_json::array();
       for (const Part& p : parts())
         for (const auto& r : p.records) j["records"].push_back(explain_record_json(p, r));
-      print(out, j.dump() + "\n");
+      print_text(out, j.dump() + "\n");
     } else {
-      print(out, index_text());
+      print_text(out, index_text());
     }
     return kExitClean;
   }
@@ -240,11 +240,11 @@ int run_explain(const std::vector<std::string>& words, bool json, std::FILE* out
   if (all_digits(subject)) {
     const auto info = subject.size() <= 9 ? error_info(std::stoi(subject)) : std::nullopt;
     if (!info) {
-      print(err, "scenario explain: there is no error code " + subject + "; the codes are " + code_ranges() +
+      print_text(err, "scenario explain: there is no error code " + subject + "; the codes are " + code_ranges() +
                      " (scenario explain lists them)\n");
       return kExitUsage;
     }
-    print(out, json ? explain_code_json(*info).dump() + "\n" : explain_code_text(*info));
+    print_text(out, json ? explain_code_json(*info).dump() + "\n" : explain_code_text(*info));
     return kExitClean;
   }
 
@@ -264,15 +264,15 @@ int run_explain(const std::vector<std::string>& words, bool json, std::FILE* out
     std::vector<kw::Row> rows;
     for (const Part& p : parts()) rows.insert(rows.end(), p.rows.begin(), p.rows.end());
     if (auto s = suggest_keyword(subject, rows)) message += "; did you mean " + *s + "?";
-    print(err, message + " (scenario explain lists the codes and keywords)\n");
+    print_text(err, message + " (scenario explain lists the codes and keywords)\n");
     return kExitUsage;
   }
   if (json) {
     ordered_json j;
     j["records"] = matched;
-    print(out, j.dump() + "\n");
+    print_text(out, j.dump() + "\n");
   } else {
-    print(out, text);
+    print_text(out, text);
   }
   return kExitClean;
 }

@@ -9,12 +9,12 @@
 #include "scenario/dati.h"
 #include "tools/cli/blank_scenario.h"
 #include "tools/cli/exit_status.h"
+#include "tools/cli/printing.h"
 
 namespace scenario::tool {
 
 namespace {
 
-void print(std::FILE* f, const std::string& text) { std::fwrite(text.data(), 1, text.size(), f); }
 
 std::vector<TextFile> texts_of(InitContent content) {
   if (content == InitContent::kBlank) {
@@ -39,7 +39,7 @@ int run_init(const std::string& dir, bool force, std::FILE* out, std::FILE* err,
                                : created          ? created.message()
                                : ec               ? ec.message()
                                                   : "it is not a directory";
-    print(err, "scenario init: cannot create the directory " + dir + ": " + reason + "\n");
+    print_text(err, "scenario init: cannot create the directory " + dir + ": " + reason + "\n");
     return kExitIoError;
   }
 
@@ -55,7 +55,7 @@ int run_init(const std::string& dir, bool force, std::FILE* out, std::FILE* err,
   }
   if (!differing.empty() && !force) {
     for (const auto& p : differing)
-      print(err,
+      print_text(err,
             "scenario init: " + p + " exists with other content; nothing was written (use --force to replace it)\n");
     return kExitCannotCreate;
   }
@@ -63,10 +63,10 @@ int run_init(const std::string& dir, bool force, std::FILE* out, std::FILE* err,
   for (const TextFile& t : texts) {
     const fs::path p = root / t.name;
     if (auto failure = replace_file(p, t.bytes)) {
-      print(err, "scenario init: " + *failure + "\n");
+      print_text(err, "scenario init: " + *failure + "\n");
       return kExitIoError;
     }
-    print(out, p.string() + "\n");
+    print_text(out, p.string() + "\n");
   }
   return kExitClean;
 }

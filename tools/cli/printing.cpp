@@ -1,6 +1,7 @@
 #include "tools/cli/printing.h"
 
 #include "tools/session/source_session.h"
+#include "tools/diagnostics/diagnostic_json.h"
 
 namespace scenario::tool {
 

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "output/decoders.h"
+#include "tools/cli/printing.h"
 #include "tools/diagnostics/diagnostics.h"
 #include "tools/files/binary_files.h"
 #include "tools/cli/exit_status.h"
@@ -18,7 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void print(std::FILE* f, const std::string& text) { std::fwrite(text.data(), 1, text.size(), f); }
 
 struct Side {
   ScenarioSet set;
@@ -100,11 +100,11 @@ int run_diff(const std::string& old_path, const std::string& new_path, bool json
   const Side b = load(new_path);
   for (const Side* s : {&a, &b})
     if (s->status != kExitClean) {
-      print(err, "scenario diff: " + s->problem + "\n");
+      print_text(err, "scenario diff: " + s->problem + "\n");
       return s->status;
     }
   if (a.kinds != b.kinds && (a.kinds & (a.kinds - 1)) == 0 && (b.kinds & (b.kinds - 1)) == 0) {
-    print(err, "scenario diff: the two files are not of the same kind\n");
+    print_text(err, "scenario diff: the two files are not of the same kind\n");
     return kExitUsage;
   }
   const std::vector<Difference> diffs = compare_sets(a.set, b.set);
@@ -113,15 +113,15 @@ int run_diff(const std::string& old_path, const std::string& new_path, bool json
     j["identical"] = diffs.empty();
     j["differences"] = nlohmann::ordered_json::array();
     for (const Difference& d : diffs) j["differences"].push_back(to_json(d));
-    print(out, j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n");
+    print_text(out, j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n");
   } else {
     std::optional<DiffFile> group;
     for (const Difference& d : diffs) {
       if (group != d.file) {
         group = d.file;
-        print(out, std::string(diff_file_name(d.file)) + ":\n");
+        print_text(out, std::string(diff_file_name(d.file)) + ":\n");
       }
-      print(out, "  " + describe(d) + "\n");
+      print_text(out, "  " + describe(d) + "\n");
     }
   }
   return diffs.empty() ? kExitClean : kExitCompileError;

@@ -12,8 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "compiler/compile_context.h"
 #include "output/memorizza_percorso.h"
 
@@ -85,10 +83,13 @@ enum class ShownAs { kWindows1252, kCommandLine };
 // itself and, when there is a remedy, a note.
 std::string format_diagnostic(const Diagnostic& d, const std::string& program = "scenario");
 
-// {"severity", "file", "line", "column", "code", "message"}; null for what
-// is unknown. The diagnostic that stands for more problems has "more" too:
-// {"errors", "warnings"}.
-nlohmann::ordered_json to_json(const Diagnostic& d);
+// A message, remedy or note as it reaches a terminal or JSON: UTF-8, every
+// byte of the author's text shown as shown_text shows it, and a message that
+// would show longer than 300 bytes shortened in its middle.
+[[nodiscard]] std::string readable_message(std::string_view message);
+
+// "error" or "warning".
+[[nodiscard]] std::string_view severity_name(Severity s);
 
 // One assignment to ErrorCode as the observer heard it.
 using RecordedError = ErrorEvent;

@@ -1,4 +1,5 @@
 #include "tools/lsp/lsp_diagnostics.h"
+#include "tools/diagnostics/diagnostic_json.h"
 
 namespace scenario::tool::lsp {
 

@@ -12,6 +12,7 @@
 #include "output/field_meanings.h"
 #include "tools/view/plot_data.h"
 #include "scenario/kilometre_posts.h"
+#include "tools/diagnostics/diagnostic_json.h"
 
 namespace scenario::tool {
 

@@ -1,4 +1,5 @@
 #include "tools/diagnostics/diagnostics.h"
+#include "tools/diagnostics/diagnostic_json.h"
 
 #include <gtest/gtest.h>
 
