@@ -96,11 +96,12 @@ TEST(PlotDecision, SourcesThatRecordAnErrorAreDrawnAsTheyStand) {
     int status;
     bool drawn;
     const char* says;
+    bool read_on;  // the picture says where the compile stops and marks the refusal
   };
   const Case cases[] = {
-      {"S", 1, true, "[code 16]"},    // a refused record
-      {"F", 1, true, "[code 1250]"},  // a failed final check
-      {"N", 2, false, "[code 102]"},  // no track grid: nothing to draw
+      {"S", 1, true, "[code 16]", true},      // a refused record
+      {"F", 1, true, "[code 1250]", false},   // a failed final check
+      {"N", 2, false, "[code 102]", false},  // no track grid: nothing to draw
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.route);
@@ -110,7 +111,11 @@ TEST(PlotDecision, SourcesThatRecordAnErrorAreDrawnAsTheyStand) {
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
     EXPECT_EQ(fs::exists(dir / (r + ".svg")), c.drawn);
     if (c.drawn) {
-      EXPECT_NE(read_bytes(dir / (r + ".svg")).find("<svg"), std::string::npos);
+      const std::string svg = read_bytes(dir / (r + ".svg"));
+      EXPECT_NE(svg.find("<svg"), std::string::npos);
+      EXPECT_EQ(svg.find("The compile stops at S_1-.txt:3:") != std::string::npos, c.read_on);
+      EXPECT_EQ(svg.find("The compile stops") != std::string::npos, c.read_on);
+      EXPECT_EQ(svg.find("at 2800 m; the compile stops here [code 16]") != std::string::npos, c.read_on);
     }
   }
   fs::remove_all(dir);
