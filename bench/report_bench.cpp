@@ -13,7 +13,7 @@
 
 #include "bench/compile_runs.h"
 #include "bench/large_route.h"
-#include "tools/cli/report_command.h"
+#include "tools/view/report_build.h"
 #include "tools/view/report_html.h"
 
 namespace scenario::bench {
@@ -35,15 +35,16 @@ tool::SourceOptions written(const std::string& line, const std::string& train, c
 }
 
 void time_report(benchmark::State& state, const tool::SourceOptions& o) {
-  const tool::ReportOutcome first = tool::report_of_sources(o);
-  if (first.status != 0 || first.data.is_null()) {
-    state.SkipWithError(("the sources are not clean: " + first.messages.substr(0, 300)).c_str());
+  const tool::Result<tool::ReportMade> first = tool::report_of_sources(o);
+  if (!first.ok() || first.value().holds_errors) {
+    const std::string why = first.ok() ? first.value().messages : first.failure().message;
+    state.SkipWithError(("the sources are not clean: " + why.substr(0, 300)).c_str());
     return;
   }
   size_t bytes = 0;
   for (auto _ : state) {
-    const tool::ReportOutcome r = tool::report_of_sources(o);
-    const std::string page = tool::report_html(r.data);
+    const tool::Result<tool::ReportMade> r = tool::report_of_sources(o);
+    const std::string page = tool::report_html(r.value().data);
     bytes = page.size();
     benchmark::DoNotOptimize(page.data());
   }

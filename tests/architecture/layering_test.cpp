@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -144,6 +145,32 @@ TEST(Layering, ThePublicHeadersOfEachRoomAreInIt) {
     }
   }
   EXPECT_TRUE(wrong.empty()) << kPage << ":" << joined(wrong);
+}
+
+// One analysis for every view: in the tool, only the session's compile
+// calls the compiler on sources; every command and the language server ask
+// the session.
+TEST(OneAnalysis, OnlyTheSessionCompilesSources) {
+  constexpr std::array<const char*, 3> kEntries = {"compile_scenario(", "memorizza_dati(", "memorizza_percorso("};
+  const std::string kTheOne = "tools/session/compiled_sources.cpp";
+  std::vector<std::string> elsewhere;
+  bool the_one_does = false;
+  for (const std::string& f : source_files()) {
+    if (f.rfind("tools/", 0) != 0) continue;
+    std::ifstream in(kSourceRoot / f, std::ios::binary);
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+      for (const char* entry : kEntries) {
+        if (line.find(entry) == std::string::npos) continue;
+        if (f == kTheOne)
+          the_one_does = true;
+        else
+          elsewhere.push_back(f + ":" + std::to_string(n) + ": " + entry);
+      }
+    }
+  }
+  EXPECT_TRUE(the_one_does) << kTheOne << " no longer compiles: the test looks in the wrong place";
+  EXPECT_TRUE(elsewhere.empty()) << "sources compiled outside the session:" << joined(elsewhere);
 }
 
 }  // namespace
