@@ -127,7 +127,7 @@ constexpr RecordFormat kLine[] = {
     {kw::kLineRows[kw::kCurve],
      "a curve, read only with the plan of the line: curvad1 to curvad6 turn right, curvas1 to curvas6 left",
      kCurveFields},
-    {kw::kLineRows[kw::kMontagna], "a montagna section (tunnel)", kMontagnaFields},
+    {kw::kLineRows[kw::kMontagna], "a montagna section (tunnel, galleria)", kMontagnaFields},
     {kw::kLineRows[kw::kSpeedBoards], "a pair of speed indicator boards", kSpeedBoardFields},
     {kw::kLineRows[kw::kSignBoard], "a sign board with its text", kSignBoardFields},
 };

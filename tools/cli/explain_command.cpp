@@ -31,6 +31,22 @@ struct Part {
   std::span<const kw::Row> rows;
 };
 
+// True when the meaning holds the word as a whole word, letter case ignored.
+bool meaning_holds_word(std::string_view meaning, std::string_view word) {
+  if (word.empty()) return false;
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  auto is_letter = [&](char c) { return (lower(c) >= 'a' && lower(c) <= 'z') || static_cast<unsigned char>(c) >= 0x80; };
+  for (size_t at = 0; at + word.size() <= meaning.size(); ++at) {
+    bool same = true;
+    for (size_t i = 0; i < word.size() && same; ++i) same = lower(meaning[at + i]) == lower(word[i]);
+    if (!same) continue;
+    const bool starts = at == 0 || !is_letter(meaning[at - 1]);
+    const bool ends = at + word.size() == meaning.size() || !is_letter(meaning[at + word.size()]);
+    if (starts && ends) return true;
+  }
+  return false;
+}
+
 std::vector<Part> parts() {
   return {
       {"line source, general section", formats::general_records(), kw::kGeneralRows},
@@ -257,6 +273,16 @@ int run_explain(const std::vector<std::string>& words, bool json, std::FILE* out
       matched.push_back(explain_record_json(p, p.records[i]));
       return true;
     });
+  }
+  // A word of what a record is, not its keyword ("tunnel", "galleria"):
+  // every record whose meaning holds the word.
+  if (matched.empty()) {
+    for (const Part& p : parts())
+      for (const formats::RecordFormat& r : p.records)
+        if (meaning_holds_word(r.meaning, subject)) {
+          text += (text.empty() ? "" : "\n") + explain_record_text(p, r);
+          matched.push_back(explain_record_json(p, r));
+        }
   }
   if (matched.empty()) {
     std::string message = "scenario explain: \"" + shown_text(subject, ShownAs::kCommandLine) +

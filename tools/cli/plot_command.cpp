@@ -22,6 +22,12 @@ namespace scenario::tool {
 
 namespace {
 
+std::string lower_case(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
 bool is_binary_name(const std::string& path) {
   std::string ext = std::filesystem::path(path).extension().string();
   for (char& c : ext)
@@ -229,6 +235,12 @@ int run_plot(const PlotOptions& o, std::FILE* out, std::FILE* err) {
   if (!binary && o.files.size() != 2) {
     print_text(err, "scenario plot: " + o.files[0] +
                    " is not a track file (.dat); to draw sources, give both the line and the train source file\n");
+    return kExitUsage;
+  }
+  if (std::string ext = std::filesystem::path(o.out).extension().string();
+      lower_case(ext) != ".svg") {
+    print_text(err, "scenario plot: --out " + shown_text(o.out, ShownAs::kCommandLine) +
+                        ": the picture is an SVG drawing; give a file name that ends in .svg\n");
     return kExitUsage;
   }
   if (const std::string problem = stretch_problem(o); !problem.empty()) {

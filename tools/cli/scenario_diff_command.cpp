@@ -124,6 +124,11 @@ int run_diff(const std::string& old_path, const std::string& new_path, bool json
       print_text(out, "  " + describe(d) + "\n");
     }
   }
+  // The differences are the output; whether there were any is said on
+  // stderr, so that a run that prints nothing is never left unexplained.
+  print_text(err, diffs.empty() ? "scenario diff: the two scenarios are identical\n"
+                                : "scenario diff: " + std::to_string(diffs.size()) +
+                                      (diffs.size() == 1 ? " difference\n" : " differences\n"));
   return diffs.empty() ? kExitClean : kExitCompileError;
 }
 

@@ -185,6 +185,9 @@ TEST(ExplainCommand, KeywordsMatchAsTheCompilerMatchesThem) {
       {{"Lunghezza percorso"}, "lunghezza percorso"},  // letter case ignored for this row
       {{"curvas4"}, "curvad1"},                        // every curve keyword opens the curve record
       {{"ripetizione segnali 4 codici"}, "ripetizione segnali 9 codici"},
+      // A word of what a record is, when no keyword matches.
+      {{"tunnel"}, "montagna"},
+      {{"Galleria"}, "montagna"},
   };
   for (const Case& c : cases) {
     const Captured r = explain(c.words);

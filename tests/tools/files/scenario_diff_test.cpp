@@ -91,9 +91,11 @@ TEST(ScenarioDiff, CommandExitsAsDiffDoes) {
   ToolRun r = run_tool({"diff", (dir / "a").string(), (dir / "a").string()}, dir);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("the two scenarios are identical"), std::string::npos) << r.err;
   r = run_tool({"diff", (dir / "a").string(), (dir / "b").string()}, dir);
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_EQ(r.out, "scenario file:\n  station 6 Ponte Leccio: time of day 12:33:00 -> 12:35:00\n");
+  EXPECT_NE(r.err.find("1 difference\n"), std::string::npos) << r.err;
   r = run_tool({"diff", (dir / "a" / n.scenario_file).string(), (dir / "b" / n.scenario_file).string(), "--json"}, dir);
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("\"identical\":false"), std::string::npos) << r.out;

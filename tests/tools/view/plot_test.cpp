@@ -448,6 +448,14 @@ TEST(PlotStretch, AStretchThatDoesNotRunForwardOrLeavesTheGridIsAUsageError) {
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(dir / "p.svg"));
   }
+  // The picture is SVG: another name is refused before anything is read.
+  for (const char* name : {"p.png", "p", "p.svg.txt"}) {
+    const auto r = run_tool({"plot", n.track_file, "--out", name}, dir);
+    EXPECT_EQ(r.status, 64) << name;
+    EXPECT_NE(r.err.find("give a file name that ends in .svg"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir / name));
+  }
+  EXPECT_EQ(run_tool({"plot", n.track_file, "--out", "P.SVG"}, dir).status, 0);
   // The grid the message names is the one given.
   const auto r = run_tool({"plot", n.track_file, "--out", "p.svg", "--to", "18"}, dir);
   EXPECT_NE(r.err.find(grid), std::string::npos) << r.err;
