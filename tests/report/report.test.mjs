@@ -119,6 +119,16 @@ describe('the built-in scenario', () => {
     await p.page.screenshot({ path: join(shots, 'zoomed-2km.png') });
   });
 
+  test('a stop point is titled once by its kind', async () => {
+    const i = await p.page.evaluate(() => window.scenarioReport.data().objects.findIndex((o) => o.label === 'stop' && o.at > 5000));
+    assert.ok(i >= 0);
+    const at = await p.page.evaluate((k) => window.scenarioReport.data().objects[k].at, i);
+    await showRange(p.page, at - 1000, at + 1000);
+    await p.page.click(`#view .mark[data-what="object"][data-index="${i}"] .hit`);
+    const title = await p.page.$eval('#details strong', (t) => t.textContent);
+    assert.equal(title, 'station stop point');
+  });
+
   test('the station table sorts, and a row takes the view to its station', async () => {
     const names = () => p.page.$$eval('#station-table tbody tr td:nth-child(2)', (t) => t.map((x) => x.textContent));
     const header = (title) =>
@@ -206,6 +216,14 @@ describe('a small fixture', () => {
     assert.ok(Math.abs(x - await bad.page.evaluate((m) => window.scenarioReport.xOf(m), d.metres)) < 0.5);
     assert.match(await bad.page.$eval('#alerts', (a) => a.innerText), /1 error/);
     assert.match(await bad.page.$eval('#diagnostic-list', (a) => a.innerText), /Rotta_1-\.txt:17/);
+    // The page shows the sources read on past the refused signal: the code
+    // reduction after it is there, and a banner says where the real compile
+    // stops.
+    assert.match(await bad.page.$eval('#alerts', (a) => a.innerText), /The compile stops at [^\n]*Rotta_1-\.txt:17/);
+    assert.ok(await bad.page.evaluate(() => {
+      const d = window.scenarioReport.data();
+      return d.objects.some((o) => o.record != null && !o.by_pass && d.records[o.record].keyword === 'abbattimento');
+    }));
     await bad.page.screenshot({ path: join(shots, 'broken-fixture.png') });
     await bad.page.close();
   });

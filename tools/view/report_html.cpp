@@ -31,7 +31,7 @@ std::string report_html(const nlohmann::ordered_json& data) {
   page += "</style>\n</head>\n<body>\n";
   page += R"page(<header><h1 id="title"></h1><p id="summary"></p><div id="alerts"></div></header>
 <nav>
-<form id="range">from <input id="from-km" type="number" step="0.05" aria-label="from km"> to <input id="to-km" type="number" step="0.05" aria-label="to km"> km <button type="submit">Show</button></form>
+<form id="range" title="Kilometres from the start of the line (metres / 1000), not the kilometre posts of the axis">from <input id="from-km" type="number" step="0.05" aria-label="from km from the start of the line"> to <input id="to-km" type="number" step="0.05" aria-label="to km from the start of the line"> km from the start <button type="submit">Show</button></form>
 <button id="zoom-in" type="button" title="zoom in (+)">+</button><button id="zoom-out" type="button" title="zoom out (-)">&minus;</button><button id="whole" type="button" title="the whole line (Home)">whole line</button>
 <span class="hint">wheel: zoom &middot; drag: move &middot; keys on the view: + &minus; &larr; &rarr; Home &middot; click a mark for its fields</span>
 </nav>

@@ -120,7 +120,10 @@
   function objectDetails(o) {
     const d = state.data;
     const k = d.cell_kinds[o.kind] || { name: 'kind ' + o.kind, values: [] };
-    const parts = [el('strong', { text: k.name + ' ' + o.label }),
+    // The label names the object where the kind alone does not ("S12",
+    // "60▸"); a stop point's label would only repeat its kind.
+    const title = k.name.split(' ').includes(o.label) ? k.name : k.name + ' ' + o.label;
+    const parts = [el('strong', { text: title }),
       el('div', { text: 'at ' + place(o.at) + ', cell ' + o.cell + (o.by_pass ? ', placed by the cab-code placement' : '') })];
     if (o.record != null) {
       parts.push(el('div', { text: o.by_pass ? 'placed for the source record:' : 'source record:' }));
@@ -155,8 +158,15 @@
     for (const n of g.related) parts.push(el('div', { cls: 'source', text: (n.file ? n.file + ':' + n.line + ': ' : '') + n.message }));
     return parts;
   }
-  function runDetails(name, unit, r) {
-    return [el('strong', { text: name }), el('div', { text: String(r[2]) + (unit ? ' ' + unit : '') }),
+  // A montagna section's type as written: the markers every fourth cell are
+  // told by the type plus 10 in the source; the cells keep the type alone.
+  function montagnaMarked(r) {
+    const d = state.data;
+    return d.objects.some((o) => (d.cell_kinds[o.kind] || {}).lane === 'montagna' && o.at >= r[0] && o.at <= r[1]);
+  }
+  function runDetails(name, unit, r, strip) {
+    const value = String(r[2]) + (strip === 'montagna' && montagnaMarked(r) ? ', with markers (written ' + (r[2] + 10) + ')' : '');
+    return [el('strong', { text: name }), el('div', { text: value + (unit ? ' ' + unit : '') }),
       el('div', { text: 'from ' + place(r[0]) }), el('div', { text: 'to ' + place(r[1]) })];
   }
   function detailsOf(target) {
@@ -171,7 +181,7 @@
       if (strip === 'curves') return [el('strong', { text: 'curve, ' + r[2] + ', class ' + r[3] }),
         el('div', { text: 'from ' + place(r[0]) }), el('div', { text: 'to ' + place(r[1]) }),
         el('div', { text: 'length ' + fmtInt(r[1] - r[0]) + ' m' })];
-      return runDetails(title, unit, r);
+      return runDetails(title, unit, r, strip);
     }
     if (what === 'slowdown') {
       const s = d.slowdowns[i];
