@@ -127,8 +127,8 @@ void walk_source(Source& src, SourceKind kind, bool with_plan, Hooks& hooks) {
     (void)walk_detail::walk_part(src, kTrainScan, formats::train_records(), true, SourcePart::kTrain, false, hooks);
     return;
   }
-  if (walk_detail::walk_part(src, kGeneralScan, formats::general_records(), true, SourcePart::kGeneral, true,
-                             hooks) == PartEnd::kEnd)
+  if (walk_detail::walk_part(src, kGeneralScan, formats::general_records(), true, SourcePart::kGeneral, true, hooks) ==
+      PartEnd::kEnd)
     return;
   (void)walk_detail::walk_part(src, kLineScan, formats::line_records(), with_plan, SourcePart::kLine, false, hooks);
 }

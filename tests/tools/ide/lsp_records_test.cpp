@@ -29,11 +29,16 @@ TEST(EditorView, TheHeadersAreThoseTheCompilerTakes) {
     std::vector<std::string> headers;
   };
   const Case cases[] = {
-      {"a hyphen run ending in brackets", SourceKind::kTrain, "[generale]\r\n-\r\n-\r\n-[stazioni]\r\n[fine]\r\n",
+      {"a hyphen run ending in brackets",
+       SourceKind::kTrain,
+       "[generale]\r\n-\r\n-\r\n-[stazioni]\r\n[fine]\r\n",
        {"[generale]"}},
-      {"brackets inside a field", SourceKind::kTrain, "[generale]\r\nvedi [stazioni]\r\n[fine]\r\n",
+      {"brackets inside a field",
+       SourceKind::kTrain,
+       "[generale]\r\nvedi [stazioni]\r\n[fine]\r\n",
        {"[generale]", "vedi [stazioni]"}},
-      {"a hyphen run ending in brackets in the line records", SourceKind::kLine,
+      {"a hyphen run ending in brackets in the line records",
+       SourceKind::kLine,
        "[generale]\r\nlunghezza percorso, 10000\r\n[pendenze]\r\n-\r\n-\r\n-[curve]\r\n[fine]\r\n",
        {"[generale]", "[pendenze]"}},
   };
