@@ -103,12 +103,12 @@ GeneralSection read_general_section(CompileContext& ctx, SourceFields& src) {
   while (const std::optional<Field> f = next_candidate(src, kGeneralScan, &m.current_field)) {
     enter_record(ctx, src.file(), *f);
     if (read_past_if_left_out(ctx, src, formats::general_records(), f->text, [](size_t) { return true; })) {
-      if (closes_general_section(m.current_field)) break;
+      if (is_section_header(m.current_field)) break;
       continue;
     }
     out.outcome = read_general_records(m, src, out);
     if (!out.outcome.is_accepted()) return out;
-    if (closes_general_section(m.current_field)) break;
+    if (is_section_header(m.current_field)) break;
   }
   return out;
 }

@@ -1,7 +1,9 @@
 // The record scanner shared by every reader of the source formats: the
-// compiler's general section, line records and train records, the
-// authoring tool's linter and the documents' reader of the built-in train
-// text. It finds the "[generale]" header and hands out keyword candidates:
+// compiler's general section, line records and train records, the walk of
+// sections and records the authoring tool's views share
+// (compiler/source_walk.h) and the documents' reader of the built-in train
+// text. It says what a section header is, finds the "[generale]" header
+// (everything before it is skipped) and hands out keyword candidates:
 // a field holding "-" is replaced by the next field (up to a phase's number
 // of times), and the last field of a text is never handled. Where the end
 // of the text is tested between replacements is a rule of each phase: the
@@ -41,9 +43,11 @@ inline constexpr ScanRules kTrainScan{2, true, false};
 
 inline constexpr std::string_view kGeneralHeader = "[generale]";
 
-// True when the field closes the general section: it holds "[" and "]" and,
-// leading spaces aside, does not begin with "-".
-[[nodiscard]] bool closes_general_section(std::string_view field);
+// True when the field is a section header: it holds "[" and "]" and,
+// leading spaces aside, does not begin with "-". The first header after
+// "[generale]" closes the line source's general section; elsewhere a header
+// is a candidate that opens no record.
+[[nodiscard]] bool is_section_header(std::string_view field);
 
 namespace scan_detail {
 
@@ -57,18 +61,29 @@ std::optional<Field> read(Source& src) {
 }  // namespace scan_detail
 
 // Reads fields up to and including the first that holds "[generale]" (case
-// ignored), handing every field before it to skipped and, when given,
-// leaving each in current. False when the text ends first.
+// ignored), handing every field before it to skipped. The header field;
+// empty when the text ends first.
 template <class Source, class Skipped>
-[[nodiscard]] bool find_general_header(Source& src, std::string* current, Skipped&& skipped) {
+[[nodiscard]] std::optional<Field> read_to_general_header(Source& src, Skipped&& skipped) {
   while (!src.eof()) {
     std::optional<Field> f = scan_detail::read(src);
-    if (!f) return false;
-    if (current) *current = f->text;
-    if (keywords::contains(f->text, kGeneralHeader, true)) return true;
+    if (!f) return std::nullopt;
+    if (keywords::contains(f->text, kGeneralHeader, true)) return f;
     skipped(*f);
   }
-  return false;
+  return std::nullopt;
+}
+
+// As read_to_general_header, leaving each field read in current when given.
+// False when the text ends before the header.
+template <class Source, class Skipped>
+[[nodiscard]] bool find_general_header(Source& src, std::string* current, Skipped&& skipped) {
+  const std::optional<Field> header = read_to_general_header(src, [&](const Field& f) {
+    if (current) *current = f.text;
+    skipped(f);
+  });
+  if (header && current) *current = header->text;
+  return header.has_value();
 }
 
 template <class Source>
@@ -77,20 +92,29 @@ template <class Source>
 }
 
 // The next keyword candidate under the phase's rules, with the model's
-// current field kept as the rules say. Empty when nothing is left to handle.
+// current field kept as the rules say. Empty when nothing is left to handle;
+// when that is because the text ended after a field was read, that field
+// (never handled) is left in dropped when given.
 template <class Source>
-[[nodiscard]] std::optional<Field> next_candidate(Source& src, const ScanRules& rules, std::string* current = nullptr) {
+[[nodiscard]] std::optional<Field> next_candidate(Source& src, const ScanRules& rules, std::string* current = nullptr,
+                                                  std::optional<Field>* dropped = nullptr) {
   if (src.eof()) return std::nullopt;
   std::optional<Field> f = scan_detail::read(src);
   if (!f) return std::nullopt;
   if (current && rules.current_follows_every_read) *current = f->text;
   // The last field of the text is never handled.
-  if (src.eof()) return std::nullopt;
+  if (src.eof()) {
+    if (dropped) *dropped = std::move(f);
+    return std::nullopt;
+  }
   for (int k = 0; k < rules.hyphen_replacements && f->text.find('-') != std::string::npos; ++k) {
     f = scan_detail::read(src);
     if (!f) return std::nullopt;
     if (current && rules.current_follows_every_read) *current = f->text;
-    if (rules.end_test_after_replacement && src.eof()) return std::nullopt;
+    if (rules.end_test_after_replacement && src.eof()) {
+      if (dropped) *dropped = std::move(f);
+      return std::nullopt;
+    }
   }
   if (current && !rules.current_follows_every_read) *current = f->text;
   return f;

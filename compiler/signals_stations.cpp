@@ -77,16 +77,11 @@ RecordOutcome read_station(RouteModel& m, SourceFields& in, StationCounter& coun
   r.kind = static_cast<uint8_t>(f.number());
   const int32_t length = f.long_value();
   if (length % 100 != 0) return RecordOutcome::refused(error::kStationLength, p, {2, {}, {}});
-  r.flag0 = static_cast<uint8_t>(f.number());
-  r.flag4 = static_cast<uint8_t>(f.number());
-  r.flag3 = static_cast<uint8_t>(f.number());
-  r.num1 = static_cast<int16_t>(f.number());
-  r.num2 = static_cast<int16_t>(f.number());
-  r.flag1 = static_cast<uint8_t>(f.number());
-  r.num3 = static_cast<int16_t>(f.number());
-  r.num4 = static_cast<int16_t>(f.number());
-  r.num5 = static_cast<int16_t>(f.number());
-  r.flag2 = static_cast<uint8_t>(f.number());
+  // The attributes land as read in the members the field table names.
+  while (const formats::FieldFormat* next = f.upcoming()) {
+    if (next->lands.how != Landing::kAsRead || next->type == formats::FieldType::kText) break;
+    store_member(r, next->lands.member, f.number());
+  }
   const int64_t hours = f.long_value();
   const int64_t minutes = f.long_value();
   const int64_t seconds = f.long_value();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "compiler/keywords.h"
+#include "compiler/record_members.h"
 #include "compiler/source_fields.h"
 
 namespace scenario::formats {
@@ -66,6 +67,7 @@ struct FieldFormat {
   std::string_view unit;     // empty when the value has none
   std::string_view meaning;  // what the value is, in an author's words
   Range range;               // the range the simulator expects
+  Lands lands{};             // the member of the scenario record it lands in, where described
 };
 
 struct RecordFormat {
@@ -130,6 +132,10 @@ class RecordFields {
   [[nodiscard]] int32_t long_value();
   // The next text field.
   [[nodiscard]] std::string text();
+  // The format of the field read next; null after the last.
+  [[nodiscard]] const FieldFormat* upcoming() const {
+    return next_ < format_.fields.size() ? &format_.fields[next_] : nullptr;
+  }
 
  private:
   const FieldFormat& next(bool text);

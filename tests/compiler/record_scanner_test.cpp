@@ -76,9 +76,9 @@ TEST(RecordScanner, TheGeneralHeaderAndWhatClosesTheSection) {
   SourceFields none(SourceKind::kLine, "a, b\r\n");
   EXPECT_FALSE(find_general_header(none));
 
-  for (const char* header : {"[curve]", "  [x]", "a[b]c"}) EXPECT_TRUE(closes_general_section(header)) << header;
+  for (const char* header : {"[curve]", "  [x]", "a[b]c"}) EXPECT_TRUE(is_section_header(header)) << header;
   for (const char* field : {"-[curve]", "  -[x]", "[curve", "curve]", ""})
-    EXPECT_FALSE(closes_general_section(field)) << field;
+    EXPECT_FALSE(is_section_header(field)) << field;
 }
 
 }  // namespace

@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "compiler/error_codes.h"
+#include "compiler/record_members.h"
+#include "compiler/source_formats.h"
 #include "tests/compiler/train_fixture.h"
 
 namespace scenario {
@@ -152,6 +157,30 @@ TEST(Stations, TheFirstStationRowFillsRecord1AndItsCells) {
   EXPECT_EQ(other.m.table[1].long2, 1250);
   EXPECT_EQ(other.m.table[1].flag3, 0);
   EXPECT_EQ(other.cell(24).kind, cell_kind::kStationStop);
+}
+
+// Every station field the field table says lands as read is found in the
+// member it names: a second station (the first has flags cleared) with a
+// zone of 600 m (flag4 kept) and a different value in every field.
+TEST(Stations, EachFieldLandsInTheMemberTheTableNames) {
+  const std::vector<std::string> values = {"5000", "4", "600", "11", "12", "1", "13", "14",
+                                           "15",   "16", "17", "18", "19", "12", "0", "0", "Borgo"};
+  std::string row = "stazione";
+  for (const std::string& v : values) row += ", " + v;
+  const auto run = read_train(train_text({kFirstStation, row}));
+  ASSERT_FALSE(run.failure);
+  ASSERT_EQ(run.m.ErrorCode, 0);
+  const ScenarioRecord& r = run.m.table[2];
+  const formats::RecordFormat& format = formats::train_record(keywords::kStation);
+  ASSERT_EQ(format.fields.size(), values.size());
+  for (size_t i = 0; i < values.size(); ++i) {
+    const formats::FieldFormat& field = format.fields[i];
+    if (field.lands.how != Landing::kAsRead) continue;
+    if (field.lands.member == RecordMember::kText)
+      EXPECT_EQ(r.text, values[i]) << field.name;
+    else
+      EXPECT_EQ(member_value(r, field.lands.member), std::stoll(values[i])) << field.name;
+  }
 }
 
 TEST(Stations, ZonesStopCellsAndApproachByKind) {

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "compiler/keywords.h"
-#include "compiler/record_scanner.h"
+#include "compiler/source_walk.h"
 
 namespace scenario::tool {
 
@@ -15,88 +15,68 @@ namespace kw = keywords;
 
 using Records = std::span<const formats::RecordFormat>;
 
-// The field reader as the scanner's source, remembering the last field it
-// gave: the one the scanner drops when the text ends after it.
-class Source {
+// True when the field opens a record of the table.
+bool opens_record(std::string_view field, Records table, bool curves) {
+  bool any = false;
+  kw::for_each_match(table, field, [&](size_t i) {
+    any = any || formats::read_as_record(table[i], curves);
+    return true;
+  });
+  return any;
+}
+
+// The reader's hooks on the walk of a source (compiler/source_walk.h): each
+// record with its values converted, handed out when all of them read; the
+// walk ends where the compile would fail. One record is filled in turn.
+class Reader {
  public:
-  explicit Source(std::string_view bytes) : reader_(bytes) {}
+  Reader(bool with_profile, const RecordVisit& visit) : with_profile_(with_profile), visit_(visit) {}
 
-  bool eof() const { return reader_.eof(); }
-  std::optional<Field> text() {
-    std::optional<Field> f = reader_.text();
-    if (f) last_ = *f;
-    return f;
-  }
-  FieldReader& reader() { return reader_; }
-  const std::optional<Field>& last() const { return last_; }
+  void general_header(const Field&) { out_.general_found = true; }
 
- private:
-  FieldReader reader_;
-  std::optional<Field> last_;
-};
-
-class Walk {
- public:
-  Walk(std::string_view bytes, const RecordVisit& visit) : src_(bytes), visit_(visit) {}
-
-  bool find_general() { return out_.general_found = find_general_header(src_); }
-
-  std::optional<Field> candidate(const ScanRules& rules, Records table, bool curves) {
-    std::optional<Field> f = next_candidate(src_, rules);
-    if (!f && src_.eof() && src_.last() && src_.last()->text.find('-') == std::string::npos &&
-        opens_record(src_.last()->text, table, curves))
-      out_.lost_keyword = src_.last();
-    return f;
+  void record(const Field& keyword, const formats::RecordFormat& format, SourcePart) {
+    r_.format = &format;
+    r_.keyword = keyword;
+    r_.fields.clear();
+    r_.numbers.clear();
   }
 
-  // Reads every record the field opens, as the readers do. False when the
-  // reading ends inside one.
-  bool records(const Field& keyword, Records table, bool curves) {
-    bool read = true;
-    kw::for_each_match(table, keyword.text, [&](size_t i) {
-      if (!formats::read_as_record(table[i], curves)) return true;
-      read = record(keyword, table[i]);
-      return read;
-    });
-    return read;
+  bool value(Field&& f, size_t index) {
+    const formats::FieldFormat& field = r_.format->fields[index];
+    int64_t value = 0;
+    if (field.type != formats::FieldType::kText) {
+      const std::optional<int64_t> v = parse_number(f.text);
+      // The compile fails here: nothing after this field is read.
+      if (!v || *v < formats::type_min(field.type) || *v > formats::type_max(field.type)) return false;
+      value = *v;
+    }
+    r_.fields.push_back(std::move(f));
+    r_.numbers.push_back(value);
+    return true;
+  }
+
+  void record_end(bool complete) {
+    if (complete) visit_(r_);
+  }
+
+  // A keyword as the text's last field. In the general section the line
+  // records' keywords count too: the section's end is where they would be
+  // read.
+  void dropped(const Field& f, SourcePart part) {
+    if (f.text.find('-') != std::string::npos) return;
+    const bool lost = part == SourcePart::kTrain
+                          ? opens_record(f.text, formats::train_records(), true)
+                          : (part == SourcePart::kGeneral && opens_record(f.text, formats::general_records(), true)) ||
+                                opens_record(f.text, formats::line_records(), with_profile_);
+    if (lost) out_.lost_keyword = f;
   }
 
   SourceWalk take() { return std::move(out_); }
 
  private:
-  static bool opens_record(std::string_view field, Records table, bool curves) {
-    bool any = false;
-    kw::for_each_match(table, field, [&](size_t i) {
-      any = any || formats::read_as_record(table[i], curves);
-      return true;
-    });
-    return any;
-  }
-
-  bool record(const Field& keyword, const formats::RecordFormat& format) {
-    ReadRecord r;
-    r.format = &format;
-    r.keyword = keyword;
-    for (const formats::FieldFormat& field : format.fields) {
-      const bool text = field.type == formats::FieldType::kText;
-      std::optional<Field> f = text ? src_.reader().text() : src_.reader().number();
-      if (!f) return false;
-      int64_t value = 0;
-      if (!text) {
-        const std::optional<int64_t> v = parse_number(f->text);
-        // The compile fails here: nothing after this field is read.
-        if (!v || *v < formats::type_min(field.type) || *v > formats::type_max(field.type)) return false;
-        value = *v;
-      }
-      r.fields.push_back(std::move(*f));
-      r.numbers.push_back(value);
-    }
-    visit_(r);
-    return true;
-  }
-
-  Source src_;
+  bool with_profile_;
   const RecordVisit& visit_;
+  ReadRecord r_;
   SourceWalk out_;
 };
 
@@ -110,24 +90,17 @@ size_t ReadRecord::index(std::string_view name) const {
 }
 
 SourceWalk walk_line_records(std::string_view bytes, bool with_profile, const RecordVisit& visit) {
-  Walk walk(bytes, visit);
-  if (!walk.find_general()) return walk.take();
-  // The general section ends at the first header after "[generale]".
-  while (auto f = walk.candidate(kGeneralScan, formats::general_records(), true)) {
-    if (!walk.records(*f, formats::general_records(), true)) return walk.take();
-    if (closes_general_section(f->text)) break;
-  }
-  while (auto f = walk.candidate(kLineScan, formats::line_records(), with_profile))
-    if (!walk.records(*f, formats::line_records(), with_profile)) break;
-  return walk.take();
+  Reader reader(with_profile, visit);
+  FieldReader fields(bytes);
+  walk_source(fields, SourceKind::kLine, with_profile, reader);
+  return reader.take();
 }
 
 SourceWalk walk_train_records(std::string_view bytes, const RecordVisit& visit) {
-  Walk walk(bytes, visit);
-  if (!walk.find_general()) return walk.take();
-  while (auto f = walk.candidate(kTrainScan, formats::train_records(), true))
-    if (!walk.records(*f, formats::train_records(), true)) break;
-  return walk.take();
+  Reader reader(true, visit);
+  FieldReader fields(bytes);
+  walk_source(fields, SourceKind::kTrain, true, reader);
+  return reader.take();
 }
 
 std::optional<int64_t> route_length_of(std::string_view line_bytes, bool with_profile) {

@@ -1,6 +1,6 @@
 // The records of one source as the compiler reads them, for the warnings of
-// what the format changes or ignores: the compiler's record scanner and
-// keyword tables find the records, the field table gives each record's
+// what the format changes or ignores: the compiler's walk of sections and
+// records (compiler/source_walk.h) finds the records, the field table gives each record's
 // fields, and every field keeps its place in the file. Reading ends where
 // the compile's would fail (a value that does not convert or fit its type,
 // a text ending inside a record). The records are handed out one by one as

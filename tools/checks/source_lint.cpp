@@ -2,11 +2,13 @@
 
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "compiler/field_reader.h"
 #include "compiler/keywords.h"
 #include "compiler/record_scanner.h"
 #include "compiler/source_formats.h"
+#include "compiler/source_walk.h"
 #include "scenario/cp1252.h"
 #include "tools/diagnostics/keyword_suggestion.h"
 
@@ -16,8 +18,6 @@ namespace {
 
 namespace kw = keywords;
 
-using Records = std::span<const formats::RecordFormat>;
-
 std::string lower_trimmed(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
@@ -25,11 +25,6 @@ std::string lower_trimmed(std::string_view s) {
   for (char& c : out)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return out;
-}
-
-bool is_header(std::string_view field) {
-  const std::string t = lower_trimmed(field);
-  return t.size() >= 2 && t.front() == '[' && t.back() == ']';
 }
 
 // The first row (if any) that matches the field.
@@ -54,14 +49,15 @@ std::optional<size_t> glued_number(std::string_view field) {
 // True when a field opens a record or a section in some part of the
 // sources: a header, or a keyword of the general, line or train records.
 bool opens_record(std::string_view field) {
-  return is_header(field) || first_match(kw::kGeneralRows, field) || first_match(kw::kLineRows, field) ||
+  return is_section_header(field) || first_match(kw::kGeneralRows, field) || first_match(kw::kLineRows, field) ||
          first_match(kw::kTrainRows, field);
 }
 
+// The linter's hooks on the walk of a source (compiler/source_walk.h).
 class Linter {
  public:
-  Linter(const std::string& file, std::string_view bytes, const DiagnosticSink& found)
-      : file_(file), reader_(bytes), found_(found) {}
+  Linter(const std::string& file, SourceKind kind, bool with_profile, const DiagnosticSink& found)
+      : file_(file), kind_(kind), with_profile_(with_profile), found_(found) {}
 
   void warn(int line, int column, std::string message, std::string remedy = {}, int length = 0) {
     Diagnostic d;
@@ -75,57 +71,91 @@ class Linter {
     found_(std::move(d));
   }
 
-  // Reads fields up to and including the first that contains "[generale]",
-  // warning about records that stand before it. False at the end of the text.
-  bool find_general(std::span<const kw::Row> rows, std::span<const kw::Row> more_rows = {}) {
-    return find_general_header(reader_, nullptr, [&](const Field& f) {
-      if (first_match(rows, f.text) || first_match(more_rows, f.text))
-        warn(f.line, f.column,
-             "\"" + f.text + "\" stands before \"[generale]\"; everything before that header is skipped",
-             "move the record below the \"[generale]\" header");
-    });
+  // A record that stands before "[generale]" is skipped.
+  void skipped(const Field& f) {
+    const bool record = kind_ == SourceKind::kTrain
+                            ? first_match(kw::kTrainRows, f.text).has_value()
+                            : first_match(kw::kGeneralRows, f.text) || first_match(kw::kLineRows, f.text);
+    if (record)
+      warn(f.line, f.column,
+           "\"" + f.text + "\" stands before \"[generale]\"; everything before that header is skipped",
+           "move the record below the \"[generale]\" header");
   }
 
-  // The next keyword candidate, as the readers take it (the compiler's
-  // record scanner). Empty when nothing is left to read.
-  std::optional<Field> candidate(const ScanRules& rules) { return next_candidate(reader_, rules); }
+  void record(const Field& keyword, const formats::RecordFormat& format, SourcePart) {
+    if (after_fine_)
+      warn(keyword.line, keyword.column, "the record \"" + keyword.text + "\" after \"[fine]\" is still read",
+           "move it above \"[fine]\", or delete it");
+    keyword_ = &keyword;
+    format_ = &format;
+    previous_.reset();
+    on_keyword_line_ = 0;
+    later_line_ = false;
+    not_a_number_ = false;
+    next_record_.reset();
+  }
 
-  // Reads the value fields of one record, warning about a space before a
-  // comma and a comma missing after the keyword. False when the text ends
-  // inside the record.
-  bool record(const Field& keyword, const formats::RecordFormat& format) {
-    std::optional<Field> previous;
-    size_t on_keyword_line = 0;  // value fields on the keyword's own line
-    bool later_line = false, not_a_number = false;
-    std::optional<std::pair<size_t, Field>> next_record;  // a value read from a later record's keyword or header
-    for (const formats::FieldFormat& field : format.fields) {
-      const bool text = field.type == formats::FieldType::kText;
-      auto f = text ? reader_.text() : reader_.number();
-      if (!f) return false;
-      if (f->line == keyword.line)
-        ++on_keyword_line;
-      else
-        later_line = true;
-      if (!text && !parse_number(f->text)) {
-        not_a_number = true;
-        if (!next_record && f->line != keyword.line && opens_record(f->text))
-          next_record.emplace(static_cast<size_t>(&field - format.fields.data()), *f);
-      }
-      if (previous && previous->delimiter == Delimiter::kSpace && f->text.empty() &&
-          f->delimiter == Delimiter::kComma) {
-        const int after = previous->column == 0 ? 0 : reported_number(previous->column + previous->text.size());
-        warn(previous->line, after,
-             "a space before a comma makes an empty field, which reads as 0; the fields after it move up by one",
-             "remove the space before the comma");
-      }
-      previous = text ? std::nullopt : std::move(f);
+  // A value field of the record: a space before a comma, and what shows a
+  // comma missing after the keyword or a record short of values.
+  bool value(Field&& f, size_t index) {
+    const formats::FieldFormat& field = format_->fields[index];
+    const bool text = field.type == formats::FieldType::kText;
+    if (f.line == keyword_->line)
+      ++on_keyword_line_;
+    else
+      later_line_ = true;
+    if (!text && !parse_number(f.text)) {
+      not_a_number_ = true;
+      if (!next_record_ && f.line != keyword_->line && opens_record(f.text)) next_record_.emplace(index, f);
     }
-    const bool comma = missing_comma(keyword, format,
-                                     not_a_number || (later_line && on_keyword_line + 1 == format.fields.size()));
-    if (next_record && !comma) short_record(keyword, format, next_record->first, next_record->second);
+    if (previous_ && previous_->delimiter == Delimiter::kSpace && f.text.empty() && f.delimiter == Delimiter::kComma) {
+      const int after = previous_->column == 0 ? 0 : reported_number(previous_->column + previous_->text.size());
+      warn(previous_->line, after,
+           "a space before a comma makes an empty field, which reads as 0; the fields after it move up by one",
+           "remove the space before the comma");
+    }
+    if (text)
+      previous_.reset();
+    else
+      previous_ = std::move(f);
     return true;
   }
 
+  void record_end(bool complete) {
+    if (!complete) return;
+    const bool comma =
+        missing_comma(*keyword_, *format_,
+                      not_a_number_ || (later_line_ && on_keyword_line_ + 1 == format_->fields.size()));
+    if (next_record_ && !comma) short_record(*keyword_, *format_, next_record_->first, next_record_->second);
+  }
+
+  // A candidate that is a header, or that opened no record: a keyword of
+  // another part of the file, or a near miss.
+  void candidate(const Field& f, SourcePart part, bool opened) {
+    switch (part) {
+      case SourcePart::kGeneral:
+        if (is_section_header(f.text))
+          header(f, kw::kLineSections, "line source", opened);
+        else if (!opened)
+          unread(f, kw::kGeneralRows, "a line record", kw::kLineRows, "inside the general section");
+        break;
+      case SourcePart::kLine:
+        if (is_section_header(f.text))
+          header(f, kw::kLineSections, "line source", opened);
+        else if (!opened && !(kw::matches(kw::kLineRows[kw::kCurve], f.text) &&
+                              !formats::read_as_record(formats::line_record(kw::kCurve), with_profile_)))
+          unread(f, kw::kLineRows, "a record of the general section", kw::kGeneralRows, "after the general section");
+        break;
+      case SourcePart::kTrain:
+        if (is_section_header(f.text))
+          header(f, kw::kTrainSections, "train source", opened);
+        else if (!opened)
+          unread(f, kw::kTrainRows, "a record of the line source", kw::kLineRows, "in the train source");
+        break;
+    }
+  }
+
+ private:
   // A record written with too few values reads on into the next line: the
   // keyword or header there becomes one of its values, and the compile
   // stops at that field, a line below the record that lacks the values.
@@ -160,22 +190,6 @@ class Linter {
     return true;
   }
 
-  // Reads every record the field opens. True when it opened one.
-  bool records(const Field& f, Records table, bool curves, bool& ended) {
-    bool any = false;
-    kw::for_each_match(table, f.text, [&](size_t i) {
-      const formats::RecordFormat& r = table[i];
-      if (!formats::read_as_record(r, curves)) return true;
-      if (after_fine_)
-        warn(f.line, f.column, "the record \"" + f.text + "\" after \"[fine]\" is still read",
-             "move it above \"[fine]\", or delete it");
-      any = true;
-      ended = !record(f, r);
-      return !ended;
-    });
-    return any;
-  }
-
   void header(const Field& f, std::span<const std::string_view> known, const char* format, bool read_as_record) {
     const std::string name = lower_trimmed(f.text);
     if (name == "[fine]") after_fine_ = true;
@@ -188,8 +202,6 @@ class Linter {
     warn(f.line, f.column, message, "the headers are " + known_list);
   }
 
-  // A field that opened no record: a header, a keyword of another part of
-  // the file, or a near miss.
   void unread(const Field& f, std::span<const kw::Row> rows, const char* elsewhere_rows_name,
               std::span<const kw::Row> elsewhere_rows, const char* elsewhere_where) {
     if (f.text.empty()) return;
@@ -214,13 +226,18 @@ class Linter {
       warn(f.line, f.column, "\"" + f.text + "\" matches no keyword and is skipped; did you mean " + *s + "?");
   }
 
-  bool eof() const { return reader_.eof(); }
-
- private:
   std::string file_;
-  FieldReader reader_;
+  SourceKind kind_;
+  bool with_profile_;
   const DiagnosticSink& found_;
   bool after_fine_ = false;
+  // The record being read.
+  const Field* keyword_ = nullptr;
+  const formats::RecordFormat* format_ = nullptr;
+  std::optional<Field> previous_;  // the numeric field before, for a space before a comma
+  size_t on_keyword_line_ = 0;     // value fields on the keyword's own line
+  bool later_line_ = false, not_a_number_ = false;
+  std::optional<std::pair<size_t, Field>> next_record_;  // a value read from a later record's keyword or header
 };
 
 // What the bytes of a source look like they were saved as, when that is not
@@ -311,52 +328,17 @@ std::vector<Diagnostic> all_of(void (*lint)(const std::string&, std::string_view
 void lint_line_source(const std::string& file, std::string_view bytes, const LintOptions& options,
                       const DiagnosticSink& found) {
   check_encoding(file, bytes, options.check_encoding, found);
-  Linter lint(file, bytes, found);
-  bool ended = false;
-  if (lint.find_general(kw::kGeneralRows, kw::kLineRows)) {
-    // The general section ends at the first header.
-    while (!ended) {
-      auto f = lint.candidate(kGeneralScan);
-      if (!f) break;
-      const bool read = lint.records(*f, formats::general_records(), true, ended);
-      if (closes_general_section(f->text)) {
-        lint.header(*f, kw::kLineSections, "line source", read);
-        break;
-      }
-      if (!read) lint.unread(*f, kw::kGeneralRows, "a line record", kw::kLineRows, "inside the general section");
-    }
-    while (!ended) {
-      auto f = lint.candidate(kLineScan);
-      if (!f) break;
-      const bool read = lint.records(*f, formats::line_records(), options.with_profile, ended);
-      if (is_header(f->text)) {
-        lint.header(*f, kw::kLineSections, "line source", read);
-      } else if (!read && !(kw::matches(kw::kLineRows[kw::kCurve], f->text) &&
-                            !formats::read_as_record(formats::line_record(kw::kCurve), options.with_profile))) {
-        lint.unread(*f, kw::kLineRows, "a record of the general section", kw::kGeneralRows,
-                    "after the general section");
-      }
-    }
-  }
+  Linter lint(file, SourceKind::kLine, options.with_profile, found);
+  FieldReader reader(bytes);
+  walk_source(reader, SourceKind::kLine, options.with_profile, lint);
 }
 
 void lint_train_source(const std::string& file, std::string_view bytes, const LintOptions& options,
                        const DiagnosticSink& found) {
   check_encoding(file, bytes, options.check_encoding, found);
-  Linter lint(file, bytes, found);
-  bool ended = false;
-  if (lint.find_general(kw::kTrainRows)) {
-    while (!ended) {
-      auto f = lint.candidate(kTrainScan);
-      if (!f) break;
-      const bool read = lint.records(*f, formats::train_records(), true, ended);
-      if (is_header(f->text)) {
-        lint.header(*f, kw::kTrainSections, "train source", read);
-      } else if (!read) {
-        lint.unread(*f, kw::kTrainRows, "a record of the line source", kw::kLineRows, "in the train source");
-      }
-    }
-  }
+  Linter lint(file, SourceKind::kTrain, true, found);
+  FieldReader reader(bytes);
+  walk_source(reader, SourceKind::kTrain, true, lint);
 }
 
 std::vector<Diagnostic> lint_line_source(const std::string& file, std::string_view bytes, const LintOptions& options) {

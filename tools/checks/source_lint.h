@@ -1,6 +1,6 @@
 // The linter: warnings for source text that the format accepts but that is
-// almost certainly a slip. It reads the bytes with the compiler's field
-// reader and keyword tables, walking the records as the readers do, and
+// almost certainly a slip. It reads the bytes with the compiler's walk of
+// sections and records (compiler/source_walk.h) and keyword tables, and
 // never changes what the compiler reads: warnings change no output byte.
 //   - a space before a comma inside a record (it makes an empty field);
 //   - a comma missing after a keyword ("segnale   1800, ..."), at the number

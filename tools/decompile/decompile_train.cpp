@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "compiler/arith.h"
 #include "compiler/cell_values.h"
+#include "compiler/record_members.h"
 #include "compiler/signals_stations.h"
 #include "compiler/station_kinds.h"
 #include "tools/decompile/decompile_runs.h"
@@ -62,10 +66,29 @@ SourceRecord station(int k, const ScenarioRecord& r, std::vector<std::string>& n
   const int64_t seconds = time % 60;
   std::string name = r.text;
   if (!writable_text(name)) notes.push_back(at + "the name holds a comma, a line end or a space at an end");
-  return make_record(train_record(keywords::kStation),
-                     {p, r.kind, length, r.flag0, r.flag4, flag3, r.num1, r.num2, r.flag1, r.num3, r.num4, r.num5,
-                      r.flag2, hours, minutes, seconds},
-                     name);
+  // The fields in the table's order: those that land as read from their
+  // members, flag3 as the source wrote it, the others worked back.
+  const formats::RecordFormat& format = train_record(keywords::kStation);
+  std::vector<int64_t> values;
+  values.reserve(format.fields.size());
+  for (const formats::FieldFormat& field : format.fields) {
+    if (field.type == formats::FieldType::kText) continue;
+    if (field.name == "flag3")
+      values.push_back(flag3);
+    else if (field.lands.how == Landing::kAsRead)
+      values.push_back(member_value(r, field.lands.member));
+    else if (field.name == "lunghezza")
+      values.push_back(length);
+    else if (field.name == "ore")
+      values.push_back(hours);
+    else if (field.name == "minuti")
+      values.push_back(minutes);
+    else if (field.name == "secondi")
+      values.push_back(seconds);
+    else
+      throw std::logic_error("the station's field " + std::string(field.name) + " has no way back");
+  }
+  return make_record(format, std::move(values), name);
 }
 
 // The markers a stopping station writes: the four cells before its stop

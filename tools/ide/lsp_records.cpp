@@ -1,15 +1,11 @@
 #include "tools/ide/lsp_records.h"
 
-#include <span>
-
-#include "compiler/keywords.h"
 #include "compiler/record_scanner.h"
+#include "compiler/source_walk.h"
 
 namespace scenario::tool::lsp {
 
 namespace {
-
-namespace kw = keywords;
 
 // The field reader as the scanner's source, remembering the last field it
 // gave with its offsets.
@@ -39,85 +35,78 @@ class Source {
   FieldSpan last_;
 };
 
-bool is_header(std::string_view field) {
-  return field.find('[') != std::string_view::npos && field.find(']') != std::string_view::npos;
+Part part_of(SourcePart part) {
+  switch (part) {
+    case SourcePart::kGeneral:
+      return Part::kGeneral;
+    case SourcePart::kLine:
+      return Part::kLine;
+    case SourcePart::kTrain:
+      break;
+  }
+  return Part::kTrain;
 }
 
+// The editor's hooks on the walk of a source (compiler/source_walk.h): the
+// spans of every record read, the one cut short by the end of the text
+// included, and of the headers.
 class Walk {
  public:
   Walk(const SourceText& text, SourceKind kind) : src_(text) { view_.kind = kind; }
 
-  EditorView run() {
-    if (!find_general_header(src_)) return std::move(view_);
-    view_.headers.push_back(src_.last());
-    view_.general_begin = src_.last().next;
-    if (view_.kind == SourceKind::kTrain) {
-      while (step(kTrainScan, formats::train_records(), Part::kTrain)) {
-      }
-      return std::move(view_);
-    }
-    while (std::optional<FieldSpan> c = candidate(kGeneralScan)) {
-      if (closes_general_section(c->field.text)) {
-        view_.general_end = c->begin;
-        if (!records(*c, formats::general_records(), Part::kGeneral)) return std::move(view_);
-        break;
-      }
-      if (!records(*c, formats::general_records(), Part::kGeneral)) return std::move(view_);
-    }
-    while (step(kLineScan, formats::line_records(), Part::kLine)) {
-    }
+  EditorView run(bool with_profile) {
+    walk_source(src_, view_.kind, with_profile, *this);
     return std::move(view_);
   }
 
- private:
-  std::optional<FieldSpan> candidate(const ScanRules& rules) {
-    if (!next_candidate(src_, rules)) return std::nullopt;
-    const FieldSpan c = src_.last();
-    if (is_header(c.field.text)) view_.headers.push_back(c);
-    return c;
+  void general_header(const Field&) {
+    view_.headers.push_back(src_.last());
+    view_.general_begin = src_.last().next;
   }
 
-  bool step(const ScanRules& rules, std::span<const formats::RecordFormat> table, Part part) {
-    const std::optional<FieldSpan> c = candidate(rules);
-    return c && records(*c, table, part);
+  void record(const Field&, const formats::RecordFormat& format, SourcePart part) {
+    // A keyword that opens more than one record is the candidate read
+    // last only before the first of them.
+    if (!keyword_taken_) keyword_ = src_.last();
+    keyword_taken_ = true;
+    record_ = EditorRecord{};
+    record_.format = &format;
+    record_.part = part_of(part);
+    record_.keyword = keyword_;
   }
 
-  // Reads every record the candidate opens; false when the text ends
-  // inside one.
-  bool records(const FieldSpan& keyword, std::span<const formats::RecordFormat> table, Part part) {
-    bool read = true;
-    kw::for_each_match(table, keyword.field.text, [&](size_t i) {
-      read = record(keyword, table[i], part);
-      return read;
-    });
-    return read;
-  }
-
-  bool record(const FieldSpan& keyword, const formats::RecordFormat& format, Part part) {
-    EditorRecord r;
-    r.format = &format;
-    r.part = part;
-    r.keyword = keyword;
-    for (const formats::FieldFormat& f : format.fields) {
-      const bool text = f.type == formats::FieldType::kText;
-      if (!(text ? src_.text() : src_.number())) {
-        view_.records.push_back(std::move(r));
-        return false;
-      }
-      r.fields.push_back(src_.last());
-    }
-    r.complete = true;
-    view_.records.push_back(std::move(r));
+  bool value(Field&&, size_t) {
+    record_.fields.push_back(src_.last());
     return true;
   }
 
+  void record_end(bool complete) {
+    record_.complete = complete;
+    view_.records.push_back(std::move(record_));
+  }
+
+  void candidate(const Field& f, SourcePart part, bool) {
+    if (is_section_header(f.text)) {
+      const FieldSpan& header = keyword_taken_ ? keyword_ : src_.last();
+      view_.headers.push_back(header);
+      if (part == SourcePart::kGeneral) view_.general_end = header.begin;
+    }
+    keyword_taken_ = false;
+  }
+
+ private:
   Source src_;
   EditorView view_;
+  FieldSpan keyword_;  // the candidate of the records being read
+  bool keyword_taken_ = false;
+  EditorRecord record_;
 };
 
 }  // namespace
 
-EditorView read_for_editor(const SourceText& text, SourceKind kind) { return Walk(text, kind).run(); }
+EditorView read_for_editor(const SourceText& text, SourceKind kind, bool with_profile) {
+  return Walk(text, kind).run(with_profile);
+}
 
 Part part_at(const EditorView& view, size_t offset) {
   if (!view.general_begin || offset < *view.general_begin) return Part::kBeforeGeneral;

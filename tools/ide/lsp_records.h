@@ -3,9 +3,9 @@
 // value field, including a record cut short by the end of the text (the
 // one being typed) and records after a value that does not read (the
 // checker reads on past those too). The section headers and where the
-// general section begins and ends come with them. The keyword tables, the
-// scanner's rules and each record's fields are the compiler's own
-// (compiler/record_scanner.h, compiler/source_formats.h).
+// general section begins and ends come with them. The walk of sections and
+// records, the keyword tables and each record's fields are the compiler's
+// own (compiler/source_walk.h, compiler/source_formats.h).
 #pragma once
 
 #include <cstddef>
@@ -55,7 +55,9 @@ struct EditorView {
   std::optional<size_t> general_end;    // where the header closing the general section begins
 };
 
-[[nodiscard]] EditorView read_for_editor(const SourceText& text, SourceKind kind);
+// with_profile: the line source's curve keywords open records, as in a
+// compile that lays the plan.
+[[nodiscard]] EditorView read_for_editor(const SourceText& text, SourceKind kind, bool with_profile = true);
 
 // The part whose keywords are read at a byte offset.
 [[nodiscard]] Part part_at(const EditorView& view, size_t offset);

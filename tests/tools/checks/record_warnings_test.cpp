@@ -236,6 +236,9 @@ TEST(RecordWarnings, AuthorMistakes) {
        {{"l.txt", 4, 1,
          "\"pendenza\" is the file's last field, and the last field of a text is never read: its record is lost"}}},
       {"a last field that is no keyword", kPlainLine, crlf_text({"[generale]", "numero vetture, 16", "fine"}), {}},
+      // The last field of such a text is a value, and the record is read.
+      {"a record whose values end the file", "[generale]\r\nlunghezza percorso, 10000\r\n[pendenze]\r\npendenza, 100, 3",
+       "[generale]\r\nnumero vetture, 16", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mistake);

@@ -72,6 +72,11 @@ TEST(SourceLint, LineSourceSlips) {
        "not a section header of the line source; it is read as a record"},
       {"header that closes the general section",
        crlf_text({"[generale]", "lunghezza percorso, 10000", "[curva mia]", "[fine]"}), 3, 1, "not a section header"},
+      // A header is any field holding "[" and "]" that does not begin with
+      // "-", as the compiler's general section ends at one.
+      {"brackets inside a field make a header",
+       crlf_text({"[generale]", "lunghezza percorso, 10000", "[pendenze]", "vedi [curve]", "[fine]"}), 4, 1,
+       "\"vedi [curve]\" is not a section header of the line source"},
       {"line record inside the general section",
        crlf_text({"[generale]", "lunghezza percorso, 10000", "pendenza, 100, 3", "[pendenze]", "[fine]"}), 3, 1,
        "inside the general section it is not read"},
@@ -122,6 +127,8 @@ TEST(SourceLint, TrainSourceSlips) {
        "did you mean numero vetture?"},
       {"stray text is no near miss", crlf_text({"[generale]", "Corvale Alta", "[fine]"}), 0, 0, ""},
       {"unknown header", crlf_text({"[generale]", "[stazion]", "[fine]"}), 2, 1, "not a section header of the train source"},
+      {"brackets closing a field make a header", crlf_text({"[generale]", "stazioni [bis]", "[fine]"}), 2, 1,
+       "\"stazioni [bis]\" is not a section header of the train source"},
       {"line record in the train source", crlf_text({"[generale]", "pendenza, 100, 3", "[fine]"}), 2, 1,
        "in the train source it is not read"},
       {"record after [fine]", crlf_text({"[generale]", "[fine]", "sabbia, 300", "[fine]"}), 3, 1, "after \"[fine]\""},
