@@ -237,18 +237,18 @@ int run_plot(const PlotOptions& o, std::FILE* out, std::FILE* err) {
                    " is not a track file (.dat); to draw sources, give both the line and the train source file\n");
     return kExitUsage;
   }
-  if (std::string ext = std::filesystem::path(o.out).extension().string();
-      lower_case(ext) != ".svg") {
-    print_text(err, "scenario plot: --out " + shown_text(o.out, ShownAs::kCommandLine) +
-                        ": the picture is an SVG drawing; give a file name that ends in .svg\n");
-    return kExitUsage;
-  }
   if (const std::string problem = stretch_problem(o); !problem.empty()) {
     print_text(err, "scenario plot: " + problem + "\n");
     return kExitUsage;
   }
   if (auto clash = output_over_input(files_read(o, binary), {o.out})) {
     print_text(err, "scenario plot: " + *clash + "\n");
+    return kExitUsage;
+  }
+  if (std::string ext = std::filesystem::path(o.out).extension().string();
+      lower_case(ext) != ".svg") {
+    print_text(err, "scenario plot: --out " + shown_text(o.out, ShownAs::kCommandLine) +
+                        ": the picture is an SVG drawing; give a file name that ends in .svg\n");
     return kExitUsage;
   }
   int status = kExitClean;
