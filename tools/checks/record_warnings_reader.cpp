@@ -37,7 +37,8 @@ class Source {
 
 class Walk {
  public:
-  Walk(std::string_view bytes, const RecordVisit& visit) : src_(bytes), visit_(visit) {}
+  Walk(std::string_view bytes, const RecordVisit& visit, SourceKind kind, std::span<const SourceLocation> left_out)
+      : src_(bytes), visit_(visit), kind_(kind), left_out_(left_out) {}
 
   bool find_general() { return out_.general_found = find_general_header(src_); }
 
@@ -53,9 +54,10 @@ class Walk {
   // reading ends inside one.
   bool records(const Field& keyword, Records table, bool curves) {
     bool read = true;
+    const bool past = is_left_out(keyword);
     kw::for_each_match(table, keyword.text, [&](size_t i) {
       if (!formats::read_as_record(table[i], curves)) return true;
-      read = record(keyword, table[i]);
+      read = record(keyword, table[i], past);
       return read;
     });
     return read;
@@ -73,30 +75,46 @@ class Walk {
     return any;
   }
 
-  bool record(const Field& keyword, const formats::RecordFormat& format) {
+  bool is_left_out(const Field& keyword) const {
+    return std::any_of(left_out_.begin(), left_out_.end(), [&](const SourceLocation& l) {
+      return l.file == kind_ && l.line == keyword.line && l.column == keyword.column;
+    });
+  }
+
+  // A record left out is read past to its last field even when a value
+  // does not convert, as the read-on compile reads past it.
+  bool record(const Field& keyword, const formats::RecordFormat& format, bool left_out) {
     ReadRecord r;
     r.format = &format;
     r.keyword = keyword;
+    bool whole = true;
     for (const formats::FieldFormat& field : format.fields) {
       const bool text = field.type == formats::FieldType::kText;
       std::optional<Field> f = text ? src_.reader().text() : src_.reader().number();
       if (!f) return false;
+      if (!whole) continue;
       int64_t value = 0;
       if (!text) {
         const std::optional<int64_t> v = parse_number(f->text);
-        // The compile fails here: nothing after this field is read.
-        if (!v || *v < formats::type_min(field.type) || *v > formats::type_max(field.type)) return false;
+        if (!v || *v < formats::type_min(field.type) || *v > formats::type_max(field.type)) {
+          // The compile fails here: nothing after this field is read.
+          if (!left_out) return false;
+          whole = false;
+          continue;
+        }
         value = *v;
       }
       r.fields.push_back(std::move(*f));
       r.numbers.push_back(value);
     }
-    visit_(r);
+    if (whole) visit_(r);
     return true;
   }
 
   Source src_;
   const RecordVisit& visit_;
+  SourceKind kind_;
+  std::span<const SourceLocation> left_out_;
   SourceWalk out_;
 };
 
@@ -109,8 +127,9 @@ size_t ReadRecord::index(std::string_view name) const {
                          std::string(name));
 }
 
-SourceWalk walk_line_records(std::string_view bytes, bool with_profile, const RecordVisit& visit) {
-  Walk walk(bytes, visit);
+SourceWalk walk_line_records(std::string_view bytes, bool with_profile, const RecordVisit& visit,
+                             std::span<const SourceLocation> left_out) {
+  Walk walk(bytes, visit, SourceKind::kLine, left_out);
   if (!walk.find_general()) return walk.take();
   // The general section ends at the first header after "[generale]".
   while (auto f = walk.candidate(kGeneralScan, formats::general_records(), true)) {
@@ -122,19 +141,24 @@ SourceWalk walk_line_records(std::string_view bytes, bool with_profile, const Re
   return walk.take();
 }
 
-SourceWalk walk_train_records(std::string_view bytes, const RecordVisit& visit) {
-  Walk walk(bytes, visit);
+SourceWalk walk_train_records(std::string_view bytes, const RecordVisit& visit,
+                              std::span<const SourceLocation> left_out) {
+  Walk walk(bytes, visit, SourceKind::kTrain, left_out);
   if (!walk.find_general()) return walk.take();
   while (auto f = walk.candidate(kTrainScan, formats::train_records(), true))
     if (!walk.records(*f, formats::train_records(), true)) break;
   return walk.take();
 }
 
-std::optional<int64_t> route_length_of(std::string_view line_bytes, bool with_profile) {
+std::optional<int64_t> route_length_of(std::string_view line_bytes, bool with_profile,
+                                       std::span<const SourceLocation> left_out) {
   std::optional<int64_t> length;
-  (void)walk_line_records(line_bytes, with_profile, [&length](const ReadRecord& r) {
-    if (r.is(formats::general_record(keywords::kLength))) length = r.number("lunghezza");
-  });
+  (void)walk_line_records(
+      line_bytes, with_profile,
+      [&length](const ReadRecord& r) {
+        if (r.is(formats::general_record(keywords::kLength))) length = r.number("lunghezza");
+      },
+      left_out);
   return length;
 }
 

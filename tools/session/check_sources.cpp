@@ -138,13 +138,6 @@ Analysis analyse_sources(const CheckInput& in) {
   const LintOptions lint{in.with_profile, in.check_encoding};
   lint_line_source(in.line_file, in.line_bytes, lint, found.sink());
   lint_train_source(in.train_file, in.train_bytes, lint, found.sink());
-  // The warnings of stored values lay each slowdown on a grid of the whole
-  // line, a time that grows with the records: a source far larger than any
-  // line needs is checked for errors only.
-  constexpr size_t kLargestWarnedSource = 16u << 20;
-  if (in.line_bytes.size() <= kLargestWarnedSource && in.train_bytes.size() <= kLargestWarnedSource)
-    record_warnings({in.line_file, in.train_file, in.line_bytes, in.train_bytes, in.with_profile}, found.sink());
-
   // The compile as it is: its ErrorCode, ErrorPosition and final checks.
   std::vector<SourceLocation> left_out;
   Compiled round = compile_round(in, left_out);
@@ -154,6 +147,9 @@ Analysis analyse_sources(const CheckInput& in) {
   result.grid_sized = round.model.grid_sized();
   bool first = true;
   const std::optional<Diagnostic> fatal = fatal_diagnostic(round.result);
+  // The compile's diagnostics wait for the record warnings, which read past
+  // the records the rounds leave out; at one place the warnings come first.
+  std::vector<Diagnostic> refused;
 
   // Each round reads up to the first record the format refuses; the next
   // reads on as if that record were not there. The last round, with no
@@ -163,13 +159,13 @@ Analysis analyse_sources(const CheckInput& in) {
     const auto& heard = round.errors;
     const auto refusal = std::find_if(heard.begin(), heard.end(), refuses_a_record);
     if (refusal == heard.end() || left_out.size() >= kMostRefusals) {
-      for (const ErrorEvent& e : heard) found.add(diagnose(e, in, round));
+      for (const ErrorEvent& e : heard) refused.push_back(diagnose(e, in, round));
       break;
     }
     Diagnostic d = diagnose(*refusal, in, round);
     d.stops_compile = left_out.empty();
     d.message += d.stops_compile ? "; the compile stops here" : "; would be refused next";
-    found.add(std::move(d));
+    refused.push_back(std::move(d));
     // A refusal outside every record (the text ends inside the general
     // section) cannot be read past.
     const SourceLocation at = *refusal->where;
@@ -190,8 +186,18 @@ Analysis analyse_sources(const CheckInput& in) {
   if (left_out.size() >= kMostRefusals) {
     Diagnostic d;
     d.message = "more than " + std::to_string(kMostRefusals) + " refused records; the rest was not looked at";
-    found.add(std::move(d));
+    refused.push_back(std::move(d));
   }
+
+  // The warnings of stored values lay each slowdown on a grid of the whole
+  // line, a time that grows with the records: a source far larger than any
+  // line needs is checked for errors only. The records are read as the
+  // read-on compile reads them, so a refused record hides no warning after it.
+  constexpr size_t kLargestWarnedSource = 16u << 20;
+  if (in.line_bytes.size() <= kLargestWarnedSource && in.train_bytes.size() <= kLargestWarnedSource)
+    record_warnings({in.line_file, in.train_file, in.line_bytes, in.train_bytes, in.with_profile, left_out},
+                    found.sink());
+  for (Diagnostic& d : refused) found.add(std::move(d));
 
   if (fatal) found.add(*fatal);
 

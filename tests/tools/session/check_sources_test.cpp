@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,68 @@ TEST(CheckSources, WithoutARouteLengthNothingAfterIsGuessedAt) {
   EXPECT_EQ(errors[0]->column, 21);
   EXPECT_NE(errors[1]->message.find("nothing was compiled"), std::string::npos);
   EXPECT_FALSE(r.grid_sized);
+}
+
+// One diagnostic as the table of mistakes below expects it.
+struct Expected {
+  std::string file;
+  int line;
+  int column;
+  Severity severity;
+  std::optional<int32_t> code;
+  std::string message;
+};
+
+struct Mistake {
+  const char* what;
+  std::string line;
+  std::string train;
+  std::vector<Expected> diagnostics;  // every diagnostic of the check, in its order
+};
+
+std::string described(const Diagnostic& d) {
+  return d.file + ":" + std::to_string(d.line) + ":" + std::to_string(d.column) + " " +
+         std::string(severity_name(d.severity)) + " [" + (d.code ? std::to_string(*d.code) : "-") + "] " + d.message;
+}
+
+std::string described(const Expected& e) {
+  Diagnostic d;
+  d.file = e.file;
+  d.line = e.line;
+  d.column = e.column;
+  d.severity = e.severity;
+  d.code = e.code;
+  d.message = e.message;
+  return described(d);
+}
+
+// Author mistakes that only the whole check shows: what is read on past a
+// refused record, what concerns the text as a whole, and the plausibility of
+// the values a compile takes as they are.
+TEST(CheckSources, AuthorMistakes) {
+  constexpr auto kError = Severity::kError;
+  constexpr auto kWarning = Severity::kWarning;
+  const std::string plain_line = line_text({"pendenza, 0, 0"});
+  const Mistake mistakes[] = {
+      {"a comma missing before a speed limit that is rounded",
+       plain_line,
+       "[generale]\r\n[aderenze]\r\naderenza  0, 98\r\n[vel_limite]\r\nvelocita, 0, 123\r\n[fine]\r\n",
+       {{"l_1-.txt", 3, 11, kWarning, std::nullopt,
+         "a comma is missing after the keyword \"aderenza\": 0 is read as part of the keyword, so every value of the "
+         "record moves up by one field"},
+        {"l_1-.txt", 4, 1, kError, 25,
+         "a field could not be read: \"[vel_limite]\" is not a whole number; the compile stops here"},
+        {"l_1-.txt", 5, 14, kWarning, std::nullopt,
+         "a speed limit of 123 km/h is stored as 125 km/h: a cell holds limits in steps of 5 km/h"}}},
+  };
+  for (const Mistake& m : mistakes) {
+    SCOPED_TRACE(m.what);
+    const CheckResult r = check(m.line, m.train);
+    std::vector<std::string> got, expected;
+    for (const Diagnostic& d : r.diagnostics) got.push_back(described(d));
+    for (const Expected& e : m.diagnostics) expected.push_back(described(e));
+    EXPECT_EQ(got, expected);
+  }
 }
 
 TEST(CheckSources, PassErrorsStandAtTheSlowdownTheyConcern) {
