@@ -76,13 +76,24 @@ class Linter {
   }
 
   // Reads fields up to and including the first that contains "[generale]",
-  // warning about records that stand before it. False at the end of the text.
+  // warning about records that stand before it: a keyword with a number
+  // after it on its line. Prose that holds a keyword is skipped by design,
+  // and a text without the header is named once, by the compile's error.
+  // False at the end of the text.
   bool find_general(std::span<const kw::Row> rows, std::span<const kw::Row> more_rows = {}) {
+    FieldReader ahead = reader_;
+    if (!find_general_header(ahead)) {
+      reader_ = ahead;
+      return false;
+    }
+    std::optional<Field> keyword;
     return find_general_header(reader_, nullptr, [&](const Field& f) {
-      if (first_match(rows, f.text) || first_match(more_rows, f.text))
-        warn(f.line, f.column,
-             "\"" + f.text + "\" stands before \"[generale]\"; everything before that header is skipped",
+      if (keyword && f.line == keyword->line && parse_number(f.text))
+        warn(keyword->line, keyword->column,
+             "\"" + keyword->text + "\" stands before \"[generale]\"; everything before that header is skipped",
              "move the record below the \"[generale]\" header");
+      keyword.reset();
+      if (first_match(rows, f.text) || first_match(more_rows, f.text)) keyword = f;
     });
   }
 

@@ -11,6 +11,7 @@
 #include "output/field_meanings.h"
 #include "tools/checks/record_warnings.h"
 #include "tools/checks/source_lint.h"
+#include "tools/checks/unread_records.h"
 
 namespace scenario::tool {
 
@@ -197,9 +198,20 @@ Analysis analyse_sources(const CheckInput& in) {
   if (in.line_bytes.size() <= kLargestWarnedSource && in.train_bytes.size() <= kLargestWarnedSource)
     record_warnings({in.line_file, in.train_file, in.line_bytes, in.train_bytes, in.with_profile, left_out},
                     found.sink());
-  for (Diagnostic& d : refused) found.add(std::move(d));
 
-  if (fatal) found.add(*fatal);
+  // A line source without "[generale]" is one cause: its error names the
+  // records it leaves unread and stands for the compile that did not happen.
+  const bool no_general = result.error_code == error::kNoGeneralSection;
+  for (Diagnostic& d : refused) {
+    if (d.code != error::kNoGeneralSection) continue;
+    const size_t unread = line_records_in(in.line_bytes, in.with_profile);
+    if (unread > 0)
+      d.message += ": none of its " + std::to_string(unread) + (unread == 1 ? " record is" : " records are") + " read,";
+    d.message += unread > 0 ? " nothing" : ": nothing";
+    d.message += " is compiled and no file is written";
+  }
+  for (Diagnostic& d : refused) found.add(std::move(d));
+  if (fatal && !no_general) found.add(*fatal);
 
   // File order: the line source, the train source, then what concerns no
   // place in either; warnings and errors of one place in the order found.

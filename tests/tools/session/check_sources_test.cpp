@@ -176,6 +176,12 @@ TEST(CheckSources, AuthorMistakes) {
          "a field could not be read: \"[vel_limite]\" is not a whole number; the compile stops here"},
         {"l_1-.txt", 5, 14, kWarning, std::nullopt,
          "a speed limit of 123 km/h is stored as 125 km/h: a cell holds limits in steps of 5 km/h"}}},
+      {"a line source without \"[generale]\"",
+       "[general]\r\nlunghezza percorso, 30000\r\n[pendenze]\r\npendenza, 0, 5\r\npendenza, 1000, 6\r\n[fine]\r\n",
+       train_text({"velocita, 0, 100"}),
+       {{"l_linea.txt", 0, 0, kError, 102,
+         "the line source file has no \"[generale]\" section: none of its 3 records are read, nothing is compiled and "
+         "no file is written"}}},
   };
   for (const Mistake& m : mistakes) {
     SCOPED_TRACE(m.what);
