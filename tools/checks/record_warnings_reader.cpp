@@ -87,6 +87,7 @@ class Walk {
     ReadRecord r;
     r.format = &format;
     r.keyword = keyword;
+    r.left_out = left_out;
     bool whole = true;
     for (const formats::FieldFormat& field : format.fields) {
       const bool text = field.type == formats::FieldType::kText;

@@ -28,6 +28,7 @@ struct ReadRecord {
   Field keyword;
   std::vector<Field> fields;     // one per field of the format, in its order
   std::vector<int64_t> numbers;  // the value of each numeric field; 0 for a text
+  bool left_out = false;         // one the read-on pass reads past (it is not compiled)
 
   [[nodiscard]] bool is(const formats::RecordFormat& f) const { return format == &f; }
   // The index of a field by the format's name; std::logic_error when the

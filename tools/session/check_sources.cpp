@@ -9,6 +9,7 @@
 #include "output/memorizza_percorso.h"
 #include "tools/diagnostics/diagnostic_bound.h"
 #include "output/field_meanings.h"
+#include "tools/checks/plausibility.h"
 #include "tools/checks/record_warnings.h"
 #include "tools/checks/source_lint.h"
 #include "tools/checks/unread_records.h"
@@ -195,9 +196,15 @@ Analysis analyse_sources(const CheckInput& in) {
   // line needs is checked for errors only. The records are read as the
   // read-on compile reads them, so a refused record hides no warning after it.
   constexpr size_t kLargestWarnedSource = 16u << 20;
-  if (in.line_bytes.size() <= kLargestWarnedSource && in.train_bytes.size() <= kLargestWarnedSource)
+  if (in.line_bytes.size() <= kLargestWarnedSource && in.train_bytes.size() <= kLargestWarnedSource) {
     record_warnings({in.line_file, in.train_file, in.line_bytes, in.train_bytes, in.with_profile, left_out},
                     found.sink());
+    // What makes no sense for a run, against the read-on model: the last
+    // round's.
+    plausibility_warnings(
+        {in.line_file, in.train_file, in.line_bytes, in.train_bytes, in.with_profile, left_out, &round.model},
+        found.sink());
+  }
 
   // A line source without "[generale]" is one cause: its error names the
   // records it leaves unread and stands for the compile that did not happen.

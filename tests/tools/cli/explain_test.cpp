@@ -69,6 +69,7 @@ std::vector<std::string> codes_recorded(const ErrorExample& example) {
 // check records nothing and fails with its number.
 TEST(ErrorExamples, EachRecordsExactlyItsCode) {
   for (const ErrorInfo& e : error_table()) {
+    if (e.stage == ErrorStage::kWarning) continue;  // the compile records none; check gives it
     const std::vector<std::string> expected =
         e.stage == ErrorStage::kFinalCheck
             ? std::vector<std::string>{"ErrorCode 0", "final check " + std::to_string(e.code)}
