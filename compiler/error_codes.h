@@ -14,8 +14,9 @@ namespace scenario {
 // Where in a compile a code is recorded: reading one record (the reading
 // can go on past that record), reading the general section so that no
 // track grid can be sized, the cab-code placement after reading, or the
-// final checks before the files are written.
-enum class ErrorStage { kRecord, kNoGrid, kCabCodePass, kFinalCheck };
+// final checks before the files are written; or no error at all but a
+// warning of the authoring tool's check, which the compile never records.
+enum class ErrorStage { kRecord, kNoGrid, kCabCodePass, kFinalCheck, kWarning };
 
 }  // namespace scenario
 
@@ -88,6 +89,20 @@ enum class ErrorStage { kRecord, kNoGrid, kCabCodePass, kFinalCheck };
     "shorten the station's zone or move it back from the end of the line")                                             \
   X(kSlowdownEndOutside, 206, true, kRecord, "a slowdown's end lies outside the track grid",                                    \
     "give the slowdown a positive length that ends inside the route length plus 7000 m") \
+  X(kTimeOutOfRange, 350, false, kWarning,                                                                           \
+    "a clock or station time lies outside the day: hours 0 to 23, minutes and seconds 0 to 59",                        \
+    "write the hours from 0 to 23 and the minutes and seconds from 0 to 59")                                           \
+  X(kTimeBackwards, 351, false, kWarning, "a station's time is earlier than that of the station before it along the run", \
+    "give the stations times that rise along the line")                                                                \
+  X(kRunPastMidnight, 352, false, kWarning,                                                                            \
+    "the run passes midnight: a station's time is more than 12 hours earlier than that of the station before it",     \
+    "nothing to mend if the train runs past midnight; otherwise correct the times")                                    \
+  X(kPastEndOfLine, 353, false, kWarning, "a station, board or signal stands past the end of the line, on the grid beyond it", \
+    "move it to the route length or before, or lengthen the route")                                                    \
+  X(kSlowdownNotBelowLimit, 354, false, kWarning, "a slowdown's speed is not below the speed limit where it lies",     \
+    "give the slowdown a speed below the limit, or leave the record out")                                              \
+  X(kCurveNotPositive, 355, false, kWarning, "a curve's length is 0 m or less: the curve vanishes",                    \
+    "give the curve a positive length, or leave the record out")                                                       \
   X(kMarkersTaken, 1250, false, kFinalCheck,                                                                           \
     "a final check found the place of a marker taken: track cell 1 or the route's scenario record already holds a value there",\
     "move the object the compile put in track cell 1 further along the line")                                          \
@@ -213,6 +228,27 @@ enum class ErrorStage { kRecord, kNoGrid, kCabCodePass, kFinalCheck };
     example_train("[generale]\n[stazioni]\nstazione, 16200, 2, 2000, 1,0,0, 1,1,0, 2,1,1, 1, 12,13,0, Borgo\n[fine]")) \
   X(kSlowdownEndOutside, "a slowdown's length is negative, or takes its end past the end of the track grid",           \
     example_train("[generale]\n[rallentamenti]\nrallentamento, 5000, 60, -6000, 0, 0, 0\n[fine]"))                 \
+  X(kTimeOutOfRange, "an \"orologio\" record or a station's time gives an hour past 23, or minutes or seconds past 59", \
+    example_train("[generale]\norologio, 25, 0, 0\n[fine]"))                                                          \
+  X(kTimeBackwards,                                                                                                    \
+    "a station further along the line has an earlier time than the one before it, by 12 hours or less",              \
+    example_train("[generale]\n[stazioni]\nstazione, 1000, 2, 200, 1,0,0, 1,1,0, 2,1,1, 1, 12,20,0, Borgo\n"          \
+                  "stazione, 3000, 2, 200, 1,0,0, 1,1,0, 2,1,1, 1, 12,10,0, Villa\n[fine]"))                           \
+  X(kRunPastMidnight,                                                                                                  \
+    "a station further along the line has a time more than 12 hours earlier than the one before it: the run goes "    \
+    "on past midnight; said once for a run",                                                                           \
+    example_train("[generale]\n[stazioni]\nstazione, 1000, 2, 200, 1,0,0, 1,1,0, 2,1,1, 1, 23,50,0, Borgo\n"          \
+                  "stazione, 3000, 2, 200, 1,0,0, 1,1,0, 2,1,1, 1, 0,10,0, Villa\n[fine]"))                            \
+  X(kPastEndOfLine,                                                                                                    \
+    "a \"stazione\", \"segnale\", \"cartello_indicatore\" or \"indicatori_vmax\" stands further along than the "   \
+    "route length, on the 7000 m of grid the compile lays beyond the end of the line",                                \
+    example_train("[generale]\n[segnali]\nsegnale, 12000, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\n[fine]"))                      \
+  X(kSlowdownNotBelowLimit,                                                                                            \
+    "a \"rallentamento\" is as fast as or faster than every speed limit along it, so it slows the train nowhere",     \
+    example_train("[generale]\n[vel_limite]\nvelocita, 0, 100\n[rallentamenti]\n"                                     \
+                  "rallentamento, 5000, 120, 500, 0, 0, 0\n[fine]"))                                                  \
+  X(kCurveNotPositive, "a curve record gives a length of 0 m or less, so the plan does not turn there",               \
+    example_line("[generale]\nlunghezza percorso, 10000\n[curve]\ncurvad4, 4200, -350\n[fine]"))                     \
   X(kMarkersTaken,                                                                                                     \
     "an object in track cell 1 (a signal or a board before 50 m, a code point from 50 m) holds a first value where "  \
     "the marker 5121 goes; the compile writes nothing",                                                                \

@@ -57,6 +57,12 @@ const Expected kEveryCode[] = {
     {error::kNegativePosition, true},
     {error::kStationBeyondGrid, true},
     {error::kSlowdownEndOutside, true},
+    {error::kTimeOutOfRange, false},
+    {error::kTimeBackwards, false},
+    {error::kRunPastMidnight, false},
+    {error::kPastEndOfLine, false},
+    {error::kSlowdownNotBelowLimit, false},
+    {error::kCurveNotPositive, false},
     {error::kMarkersTaken, false},
     {error::kCodesTaken, false},
 };

@@ -156,11 +156,14 @@ void TrainOrderWarnings::end(const SourceWalk& walk) {
   lost_keyword(file_, walk, found_);
 }
 
-std::map<int64_t, int> signal_lines(std::string_view train_bytes) {
+std::map<int64_t, int> signal_lines(std::string_view train_bytes, std::span<const SourceLocation> left_out) {
   std::map<int64_t, int> signals;
-  (void)walk_train_records(train_bytes, [&signals](const ReadRecord& r) {
-    if (r.is(formats::train_record(kw::kSignal))) signals.emplace(r.number("posizione"), r.keyword.line);
-  });
+  (void)walk_train_records(
+      train_bytes,
+      [&signals](const ReadRecord& r) {
+        if (r.is(formats::train_record(kw::kSignal))) signals.emplace(r.number("posizione"), r.keyword.line);
+      },
+      left_out);
   return signals;
 }
 

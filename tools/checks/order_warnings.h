@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -69,6 +70,7 @@ class TrainOrderWarnings {
 };
 
 // The line of the first signal written at each metre of a train source.
-[[nodiscard]] std::map<int64_t, int> signal_lines(std::string_view train_bytes);
+[[nodiscard]] std::map<int64_t, int> signal_lines(std::string_view train_bytes,
+                                                 std::span<const SourceLocation> left_out = {});
 
 }  // namespace scenario::tool

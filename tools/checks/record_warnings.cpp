@@ -13,22 +13,28 @@ namespace {
 // Each source is walked once for its warnings, record by record; the
 // line's route length and the train's signals come from a walk before.
 void each_warning(const RecordWarningInput& in, const DiagnosticSink& of_line, const DiagnosticSink& of_train) {
-  const std::optional<int64_t> route = route_length_of(in.line_bytes, in.with_profile);
+  const std::optional<int64_t> route = route_length_of(in.line_bytes, in.with_profile, in.left_out);
   {
     const RecordVisit values = value_warnings(in.line_file, route, of_line);
     LineOrderWarnings order(in.line_file, of_line);
-    const SourceWalk walk = walk_line_records(in.line_bytes, in.with_profile, [&](const ReadRecord& r) {
-      values(r);
-      order.record(r);
-    });
+    const SourceWalk walk = walk_line_records(
+        in.line_bytes, in.with_profile,
+        [&](const ReadRecord& r) {
+          values(r);
+          order.record(r);
+        },
+        in.left_out);
     order.end(walk);
   }
   const RecordVisit values = value_warnings(in.train_file, route, of_train);
-  TrainOrderWarnings order(in.train_file, signal_lines(in.train_bytes), of_train);
-  const SourceWalk walk = walk_train_records(in.train_bytes, [&](const ReadRecord& r) {
-    values(r);
-    order.record(r);
-  });
+  TrainOrderWarnings order(in.train_file, signal_lines(in.train_bytes, in.left_out), of_train);
+  const SourceWalk walk = walk_train_records(
+      in.train_bytes,
+      [&](const ReadRecord& r) {
+        values(r);
+        order.record(r);
+      },
+      in.left_out);
   order.end(walk);
 }
 

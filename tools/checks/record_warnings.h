@@ -20,6 +20,8 @@ struct RecordWarningInput {
   std::string_view line_bytes;  // the texts as the compiler reads them (Windows-1252)
   std::string_view train_bytes;
   bool with_profile = true;  // curve keywords are records only with the plan
+  // The records the check's read-on pass reads past (walk_line_records).
+  std::vector<SourceLocation> left_out{};
 };
 
 // Hands every warning to found, the line source's first, each source's in

@@ -30,7 +30,8 @@ bool opens_record(std::string_view field, Records table, bool curves) {
 // walk ends where the compile would fail. One record is filled in turn.
 class Reader {
  public:
-  Reader(bool with_profile, const RecordVisit& visit) : with_profile_(with_profile), visit_(visit) {}
+  Reader(bool with_profile, const RecordVisit& visit, SourceKind kind, std::span<const SourceLocation> left_out)
+      : with_profile_(with_profile), visit_(visit), kind_(kind), left_out_(left_out) {}
 
   void general_header(const Field&) { out_.general_found = true; }
 
@@ -39,15 +40,25 @@ class Reader {
     r_.keyword = keyword;
     r_.fields.clear();
     r_.numbers.clear();
+    r_.left_out = is_left_out(keyword);
+    whole_ = true;
   }
 
+  // A record left out is read past to its last field even when a value
+  // does not convert, as the read-on compile reads past it; it is then not
+  // handed out.
   bool value(Field&& f, size_t index) {
+    if (!whole_) return true;
     const formats::FieldFormat& field = r_.format->fields[index];
     int64_t value = 0;
     if (field.type != formats::FieldType::kText) {
       const std::optional<int64_t> v = parse_number(f.text);
-      // The compile fails here: nothing after this field is read.
-      if (!v || *v < formats::type_min(field.type) || *v > formats::type_max(field.type)) return false;
+      if (!v || *v < formats::type_min(field.type) || *v > formats::type_max(field.type)) {
+        // The compile fails here: nothing after this field is read.
+        if (!r_.left_out) return false;
+        whole_ = false;
+        return true;
+      }
       value = *v;
     }
     r_.fields.push_back(std::move(f));
@@ -56,7 +67,7 @@ class Reader {
   }
 
   void record_end(bool complete) {
-    if (complete) visit_(r_);
+    if (complete && whole_) visit_(r_);
   }
 
   // A keyword as the text's last field. In the general section the line
@@ -74,9 +85,18 @@ class Reader {
   SourceWalk take() { return std::move(out_); }
 
  private:
+  bool is_left_out(const Field& keyword) const {
+    return std::any_of(left_out_.begin(), left_out_.end(), [&](const SourceLocation& l) {
+      return l.file == kind_ && l.line == keyword.line && l.column == keyword.column;
+    });
+  }
+
   bool with_profile_;
   const RecordVisit& visit_;
+  SourceKind kind_;
+  std::span<const SourceLocation> left_out_;
   ReadRecord r_;
+  bool whole_ = true;
   SourceWalk out_;
 };
 
@@ -89,25 +109,31 @@ size_t ReadRecord::index(std::string_view name) const {
                          std::string(name));
 }
 
-SourceWalk walk_line_records(std::string_view bytes, bool with_profile, const RecordVisit& visit) {
-  Reader reader(with_profile, visit);
+SourceWalk walk_line_records(std::string_view bytes, bool with_profile, const RecordVisit& visit,
+                             std::span<const SourceLocation> left_out) {
+  Reader reader(with_profile, visit, SourceKind::kLine, left_out);
   FieldReader fields(bytes);
   walk_source(fields, SourceKind::kLine, with_profile, reader);
   return reader.take();
 }
 
-SourceWalk walk_train_records(std::string_view bytes, const RecordVisit& visit) {
-  Reader reader(true, visit);
+SourceWalk walk_train_records(std::string_view bytes, const RecordVisit& visit,
+                              std::span<const SourceLocation> left_out) {
+  Reader reader(true, visit, SourceKind::kTrain, left_out);
   FieldReader fields(bytes);
   walk_source(fields, SourceKind::kTrain, true, reader);
   return reader.take();
 }
 
-std::optional<int64_t> route_length_of(std::string_view line_bytes, bool with_profile) {
+std::optional<int64_t> route_length_of(std::string_view line_bytes, bool with_profile,
+                                       std::span<const SourceLocation> left_out) {
   std::optional<int64_t> length;
-  (void)walk_line_records(line_bytes, with_profile, [&length](const ReadRecord& r) {
-    if (r.is(formats::general_record(keywords::kLength))) length = r.number("lunghezza");
-  });
+  (void)walk_line_records(
+      line_bytes, with_profile,
+      [&length](const ReadRecord& r) {
+        if (r.is(formats::general_record(keywords::kLength))) length = r.number("lunghezza");
+      },
+      left_out);
   return length;
 }
 

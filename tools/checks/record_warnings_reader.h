@@ -11,10 +11,12 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "compiler/compile_context.h"
 #include "compiler/field_reader.h"
 #include "compiler/source_formats.h"
 #include "tools/diagnostics/diagnostics.h"
@@ -26,6 +28,7 @@ struct ReadRecord {
   Field keyword;
   std::vector<Field> fields;     // one per field of the format, in its order
   std::vector<int64_t> numbers;  // the value of each numeric field; 0 for a text
+  bool left_out = false;         // one the read-on pass reads past (it is not compiled)
 
   [[nodiscard]] bool is(const formats::RecordFormat& f) const { return format == &f; }
   // The index of a field by the format's name; std::logic_error when the
@@ -46,11 +49,19 @@ struct SourceWalk {
 // call only.
 using RecordVisit = std::function<void(const ReadRecord&)>;
 
-[[nodiscard]] SourceWalk walk_line_records(std::string_view bytes, bool with_profile, const RecordVisit& visit);
-[[nodiscard]] SourceWalk walk_train_records(std::string_view bytes, const RecordVisit& visit);
+// left_out: the records the read-on pass of the check reads past (by where
+// their keyword stands; those of the other source are ignored). A field of
+// one of them that does not convert does not end the walk: the rest of its
+// fields are read past, as the read-on compile reads them, and the record
+// is not handed out; the walk goes on with the next record.
+[[nodiscard]] SourceWalk walk_line_records(std::string_view bytes, bool with_profile, const RecordVisit& visit,
+                                          std::span<const SourceLocation> left_out = {});
+[[nodiscard]] SourceWalk walk_train_records(std::string_view bytes, const RecordVisit& visit,
+                                           std::span<const SourceLocation> left_out = {});
 
 // The route length the line records give (the last "lunghezza percorso").
-[[nodiscard]] std::optional<int64_t> route_length_of(std::string_view line_bytes, bool with_profile);
+[[nodiscard]] std::optional<int64_t> route_length_of(std::string_view line_bytes, bool with_profile,
+                                                     std::span<const SourceLocation> left_out = {});
 
 // A warning about one field of a source.
 [[nodiscard]] Diagnostic field_warning(const std::string& file, const Field& at, std::string message,

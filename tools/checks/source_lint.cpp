@@ -71,15 +71,26 @@ class Linter {
     found_(std::move(d));
   }
 
-  // A record that stands before "[generale]" is skipped.
+  // A record that stands before "[generale]" is skipped: a keyword with a
+  // number after it on its line. Prose that holds a keyword is skipped by
+  // design, and a text without the header is named once, by the compile's
+  // error; so the warnings wait for the header.
   void skipped(const Field& f) {
+    if (keyword_before_ && f.line == keyword_before_->line && parse_number(f.text))
+      records_before_.push_back(*keyword_before_);
+    keyword_before_.reset();
     const bool record = kind_ == SourceKind::kTrain
                             ? first_match(kw::kTrainRows, f.text).has_value()
                             : first_match(kw::kGeneralRows, f.text) || first_match(kw::kLineRows, f.text);
-    if (record)
-      warn(f.line, f.column,
-           "\"" + f.text + "\" stands before \"[generale]\"; everything before that header is skipped",
+    if (record) keyword_before_ = f;
+  }
+
+  void general_header(const Field&) {
+    for (const Field& k : records_before_)
+      warn(k.line, k.column,
+           "\"" + k.text + "\" stands before \"[generale]\"; everything before that header is skipped",
            "move the record below the \"[generale]\" header");
+    records_before_.clear();
   }
 
   void record(const Field& keyword, const formats::RecordFormat& format, SourcePart) {
@@ -231,6 +242,8 @@ class Linter {
   bool with_profile_;
   const DiagnosticSink& found_;
   bool after_fine_ = false;
+  std::optional<Field> keyword_before_;  // a keyword before "[generale]", until its line shows a number
+  std::vector<Field> records_before_;
   // The record being read.
   const Field* keyword_ = nullptr;
   const formats::RecordFormat* format_ = nullptr;

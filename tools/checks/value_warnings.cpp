@@ -12,6 +12,7 @@
 #include "compiler/signals_stations.h"
 #include "compiler/slowdowns_codes.h"
 #include "output/field_meanings.h"
+#include "tools/checks/plausibility.h"
 
 namespace scenario::tool {
 
@@ -68,7 +69,7 @@ class Warnings {
   // accepts. True when it warned.
   bool range(const ReadRecord& r, size_t i) {
     const FieldFormat& f = r.format->fields[i];
-    if (f.type == formats::FieldType::kText) return false;
+    if (f.type == formats::FieldType::kText || is_time_of_day(*r.format, f.name)) return false;
     const formats::Range& g = f.range;
     const int64_t v = r.numbers[i];
     auto beyond = [&](const formats::Bound& b, bool low) {

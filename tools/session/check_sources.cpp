@@ -9,8 +9,10 @@
 #include "output/memorizza_percorso.h"
 #include "tools/diagnostics/diagnostic_bound.h"
 #include "output/field_meanings.h"
+#include "tools/checks/plausibility.h"
 #include "tools/checks/record_warnings.h"
 #include "tools/checks/source_lint.h"
+#include "tools/checks/unread_records.h"
 
 namespace scenario::tool {
 
@@ -138,13 +140,6 @@ Analysis analyse_sources(const CheckInput& in) {
   const LintOptions lint{in.with_profile, in.check_encoding};
   lint_line_source(in.line_file, in.line_bytes, lint, found.sink());
   lint_train_source(in.train_file, in.train_bytes, lint, found.sink());
-  // The warnings of stored values lay each slowdown on a grid of the whole
-  // line, a time that grows with the records: a source far larger than any
-  // line needs is checked for errors only.
-  constexpr size_t kLargestWarnedSource = 16u << 20;
-  if (in.line_bytes.size() <= kLargestWarnedSource && in.train_bytes.size() <= kLargestWarnedSource)
-    record_warnings({in.line_file, in.train_file, in.line_bytes, in.train_bytes, in.with_profile}, found.sink());
-
   // The compile as it is: its ErrorCode, ErrorPosition and final checks.
   std::vector<SourceLocation> left_out;
   Compiled round = compile_round(in, left_out);
@@ -154,6 +149,9 @@ Analysis analyse_sources(const CheckInput& in) {
   result.grid_sized = round.model.grid_sized();
   bool first = true;
   const std::optional<Diagnostic> fatal = fatal_diagnostic(round.result);
+  // The compile's diagnostics wait for the record warnings, which read past
+  // the records the rounds leave out; at one place the warnings come first.
+  std::vector<Diagnostic> refused;
 
   // Each round reads up to the first record the format refuses; the next
   // reads on as if that record were not there. The last round, with no
@@ -163,13 +161,13 @@ Analysis analyse_sources(const CheckInput& in) {
     const auto& heard = round.errors;
     const auto refusal = std::find_if(heard.begin(), heard.end(), refuses_a_record);
     if (refusal == heard.end() || left_out.size() >= kMostRefusals) {
-      for (const ErrorEvent& e : heard) found.add(diagnose(e, in, round));
+      for (const ErrorEvent& e : heard) refused.push_back(diagnose(e, in, round));
       break;
     }
     Diagnostic d = diagnose(*refusal, in, round);
     d.stops_compile = left_out.empty();
     d.message += d.stops_compile ? "; the compile stops here" : "; would be refused next";
-    found.add(std::move(d));
+    refused.push_back(std::move(d));
     // A refusal outside every record (the text ends inside the general
     // section) cannot be read past.
     const SourceLocation at = *refusal->where;
@@ -190,10 +188,37 @@ Analysis analyse_sources(const CheckInput& in) {
   if (left_out.size() >= kMostRefusals) {
     Diagnostic d;
     d.message = "more than " + std::to_string(kMostRefusals) + " refused records; the rest was not looked at";
-    found.add(std::move(d));
+    refused.push_back(std::move(d));
   }
 
-  if (fatal) found.add(*fatal);
+  // The warnings of stored values lay each slowdown on a grid of the whole
+  // line, a time that grows with the records: a source far larger than any
+  // line needs is checked for errors only. The records are read as the
+  // read-on compile reads them, so a refused record hides no warning after it.
+  constexpr size_t kLargestWarnedSource = 16u << 20;
+  if (in.line_bytes.size() <= kLargestWarnedSource && in.train_bytes.size() <= kLargestWarnedSource) {
+    record_warnings({in.line_file, in.train_file, in.line_bytes, in.train_bytes, in.with_profile, left_out},
+                    found.sink());
+    // What makes no sense for a run, against the read-on model: the last
+    // round's.
+    plausibility_warnings(
+        {in.line_file, in.train_file, in.line_bytes, in.train_bytes, in.with_profile, left_out, &round.model},
+        found.sink());
+  }
+
+  // A line source without "[generale]" is one cause: its error names the
+  // records it leaves unread and stands for the compile that did not happen.
+  const bool no_general = result.error_code == error::kNoGeneralSection;
+  for (Diagnostic& d : refused) {
+    if (d.code != error::kNoGeneralSection) continue;
+    const size_t unread = line_records_in(in.line_bytes, in.with_profile);
+    if (unread > 0)
+      d.message += ": none of its " + std::to_string(unread) + (unread == 1 ? " record is" : " records are") + " read,";
+    d.message += unread > 0 ? " nothing" : ": nothing";
+    d.message += " is compiled and no file is written";
+  }
+  for (Diagnostic& d : refused) found.add(std::move(d));
+  if (fatal && !no_general) found.add(*fatal);
 
   // File order: the line source, the train source, then what concerns no
   // place in either; warnings and errors of one place in the order found.

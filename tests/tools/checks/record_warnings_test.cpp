@@ -109,10 +109,12 @@ TEST(RecordWarnings, AuthorMistakes) {
        crlf_text({"[generale]", "lunghezza percorso, 10000", "progressiva chilometrica uno, 0, 0, 2", "[fine]"}),
        kPlainTrain,
        {{"l.txt", 3, 37, "aggiunta 2 lies outside what the simulator reads (0 or 1)"}}},
+      // A station's time outside the day is a warning of the whole check
+      // (tools/checks/plausibility.h, code 350), not one of stored values.
       {"an hour past midnight",
        kPlainLine,
        train_with({"stazione, 4200, 2, 200, 1, 0, 0, 1, 1, 0, 2, 1, 1, 1, 25, 13, 0, Corvale"}),
-       {{"t-.txt", 2, 55, "ore 25 h lies outside what the simulator reads (0 to 23)"}}},
+       {}},
 
       // Roundings and snaps, with what is stored.
       {"a speed limit between steps of 5 km/h",

@@ -69,6 +69,7 @@ std::vector<std::string> codes_recorded(const ErrorExample& example) {
 // check records nothing and fails with its number.
 TEST(ErrorExamples, EachRecordsExactlyItsCode) {
   for (const ErrorInfo& e : error_table()) {
+    if (e.stage == ErrorStage::kWarning) continue;  // the compile records none; check gives it
     const std::vector<std::string> expected =
         e.stage == ErrorStage::kFinalCheck
             ? std::vector<std::string>{"ErrorCode 0", "final check " + std::to_string(e.code)}
@@ -220,7 +221,7 @@ TEST(ExplainCommand, UnknownCodesAndKeywordsExit64WithHelp) {
     std::string says;
   };
   const Case cases[] = {
-      {{"14"}, "there is no error code 14; the codes are 1 to 13, 15 to 22, 24, 25, 101 to 103, 200 to 206, 1250, 1251"},
+      {{"14"}, "there is no error code 14; the codes are 1 to 13, 15 to 22, 24, 25, 101 to 103, 200 to 206, 350 to 355, 1250, 1251"},
       {{"1252"}, "there is no error code 1252"},
       {{"99999999999999999999"}, "there is no error code"},
       {{"segnalle"}, "did you mean segnale?"},

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "compiler/error_table.h"
 #include "scenario/builtin_texts.h"
 #include "scenario/text_file.h"
 #include "tests/compiler/train_fixture.h"
@@ -122,6 +124,131 @@ TEST(CheckSources, WithoutARouteLengthNothingAfterIsGuessedAt) {
   EXPECT_EQ(errors[0]->column, 21);
   EXPECT_NE(errors[1]->message.find("nothing was compiled"), std::string::npos);
   EXPECT_FALSE(r.grid_sized);
+}
+
+// One diagnostic as the table of mistakes below expects it.
+struct Expected {
+  std::string file;
+  int line;
+  int column;
+  Severity severity;
+  std::optional<int32_t> code;
+  std::string message;
+};
+
+struct Mistake {
+  const char* what;
+  std::string line;
+  std::string train;
+  std::vector<Expected> diagnostics;  // every diagnostic of the check, in its order
+};
+
+std::string described(const Diagnostic& d) {
+  return d.file + ":" + std::to_string(d.line) + ":" + std::to_string(d.column) + " " +
+         std::string(severity_name(d.severity)) + " [" + (d.code ? std::to_string(*d.code) : "-") + "] " + d.message;
+}
+
+std::string described(const Expected& e) {
+  Diagnostic d;
+  d.file = e.file;
+  d.line = e.line;
+  d.column = e.column;
+  d.severity = e.severity;
+  d.code = e.code;
+  d.message = e.message;
+  return described(d);
+}
+
+// Author mistakes that only the whole check shows: what is read on past a
+// refused record, what concerns the text as a whole, and the plausibility of
+// the values a compile takes as they are.
+TEST(CheckSources, AuthorMistakes) {
+  constexpr auto kError = Severity::kError;
+  constexpr auto kWarning = Severity::kWarning;
+  const std::string plain_line = line_text({"pendenza, 0, 0"});
+  const Mistake mistakes[] = {
+      {"a comma missing before a speed limit that is rounded",
+       plain_line,
+       "[generale]\r\n[aderenze]\r\naderenza  0, 98\r\n[vel_limite]\r\nvelocita, 0, 123\r\n[fine]\r\n",
+       {{"l_1-.txt", 3, 11, kWarning, std::nullopt,
+         "a comma is missing after the keyword \"aderenza\": 0 is read as part of the keyword, so every value of the "
+         "record moves up by one field"},
+        {"l_1-.txt", 4, 1, kError, 25,
+         "a field could not be read: \"[vel_limite]\" is not a whole number; the compile stops here"},
+        {"l_1-.txt", 5, 14, kWarning, std::nullopt,
+         "a speed limit of 123 km/h is stored as 125 km/h: a cell holds limits in steps of 5 km/h"}}},
+      // What makes no sense for a run, each with its code.
+      {"times outside the day",
+       plain_line,
+       train_text({"orologio, 24, 60, 0",
+                   "stazione, 4200, 2, 200, 1, 0, 0, 1, 1, 0, 2, 1, 1, 1, 25, 13, 0, Corvale"}),
+       {{"l_1-.txt", 2, 11, kWarning, 350, "the clock has 24 hours, outside the day (0 to 23)"},
+        {"l_1-.txt", 2, 15, kWarning, 350, "the clock has 60 minutes, outside the day (0 to 59)"},
+        {"l_1-.txt", 3, 55, kWarning, 350, "the station's time has 25 hours, outside the day (0 to 23)"}}},
+      {"times along the run: midnight said once, a step back named",
+       plain_line,
+       train_text({"stazione, 1000, 2, 200, 1, 0, 0, 1, 1, 0, 2, 1, 1, 1, 23, 50, 0, Borgo",
+                   "stazione, 3000, 2, 200, 1, 0, 0, 1, 1, 0, 2, 1, 1, 1, 0, 10, 0, Villa",
+                   "stazione, 12000, 2, 200, 1, 0, 0, 1, 1, 0, 2, 1, 1, 1, 13, 0, 0, Monte",
+                   "stazione, 14000, 2, 200, 1, 0, 0, 1, 1, 0, 2, 1, 1, 1, 0, 20, 0, Piano",
+                   "stazione, 16000, 2, 200, 1, 0, 0, 1, 1, 0, 2, 1, 1, 1, 0, 15, 0, Rio"}),
+       {{"l_1-.txt", 3, 55, kWarning, 352,
+         "the run passes midnight: \"Villa\" at 3000 m (00:10:00) comes after \"Borgo\" at 1000 m (23:50:00)"},
+        {"l_1-.txt", 6, 56, kWarning, 351,
+         "the time goes back along the run: \"Rio\" at 16000 m (00:15:00) comes after \"Piano\" at 14000 m "
+         "(00:20:00)"}}},
+      {"objects past the end of the line, inside the grid",
+       line_text({"cartello_indicatore, 30500, (P.1)", "indicatori_vmax, 30000, 30,30,30,0,30,30,30,0"}),
+       train_text({"stazione, 31000, 30, 200, 1, 0, 0, 1, 1, 0, 2, 1, 1, 1, 1, 0, 0, Oltre",
+                   "segnale, 30050, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0"}),
+       {{"l_linea.txt", 4, 22, kWarning, 353,
+         "the sign board at 30500 m stands past the end of the line at 30000 m, on the grid's 7000 m beyond it"},
+        {"l_1-.txt", 2, 11, kWarning, 353,
+         "the station at 31000 m stands past the end of the line at 30000 m, on the grid's 7000 m beyond it"},
+        {"l_1-.txt", 3, 10, kWarning, 353,
+         "the signal at 30050 m stands past the end of the line at 30000 m, on the grid's 7000 m beyond it"}}},
+      {"slowdowns no slower than the limit along them",
+       plain_line,
+       train_text({"velocita, 0, 100", "velocita, 8000, 150", "rallentamento, 5000, 100, 500, 0, 0, 0",
+                   "rallentamento, 7000, 120, 2000, 0, 0, 0", "rallentamento, 10000, 90, 500, 0, 0, 0"}),
+       {{"l_1-.txt", 4, 22, kWarning, 354,
+         "the slowdown's 100 km/h is not below the speed limit of 100 km/h where it lies: it slows the train "
+         "nowhere"}}},
+      {"curves that vanish",
+       line_text({"curvad4, 4200, -350", "curvas2, 6000, 0", "curvad3, 8000, 50"}),
+       train_text({}),
+       {{"l_linea.txt", 4, 16, kWarning, 355, "a curve of -350 m vanishes: the plan turns nowhere"},
+        {"l_linea.txt", 5, 16, kWarning, 355, "a curve of 0 m vanishes: the plan turns nowhere"}}},
+      {"a line source without \"[generale]\"",
+       "[general]\r\nlunghezza percorso, 30000\r\n[pendenze]\r\npendenza, 0, 5\r\npendenza, 1000, 6\r\n[fine]\r\n",
+       train_text({"velocita, 0, 100"}),
+       {{"l_linea.txt", 0, 0, kError, 102,
+         "the line source file has no \"[generale]\" section: none of its 3 records are read, nothing is compiled and "
+         "no file is written"}}},
+  };
+  for (const Mistake& m : mistakes) {
+    SCOPED_TRACE(m.what);
+    const CheckResult r = check(m.line, m.train);
+    std::vector<std::string> got, expected;
+    for (const Diagnostic& d : r.diagnostics) got.push_back(described(d));
+    for (const Expected& e : m.diagnostics) expected.push_back(described(e));
+    EXPECT_EQ(got, expected);
+  }
+}
+
+// The example of each warning's row of the error table gives that warning
+// and nothing else.
+TEST(CheckSources, EachWarningsExampleGivesExactlyThatWarning) {
+  for (const ErrorInfo& e : error_table()) {
+    if (e.stage != ErrorStage::kWarning) continue;
+    SCOPED_TRACE(e.code);
+    const ExampleTexts texts = example_texts(e.example);
+    ASSERT_TRUE(texts.line);
+    const CheckResult r = check(*texts.line, texts.train);
+    ASSERT_EQ(r.diagnostics.size(), 1u) << described(r.diagnostics.front());
+    EXPECT_EQ(r.diagnostics[0].severity, Severity::kWarning);
+    EXPECT_EQ(r.diagnostics[0].code, e.code);
+  }
 }
 
 TEST(CheckSources, PassErrorsStandAtTheSlowdownTheyConcern) {
