@@ -72,9 +72,9 @@ TEST(CheckSources, FiveIndependentErrorsInOneRun) {
   const CheckResult r = check(line, train);
   EXPECT_EQ(r.error_code, 25);  // the compile itself stops at the first
   const std::vector<std::string> expected = {
-      "l_linea.txt:5:17: error: a field could not be read: \"1x5\" is not a whole number; the compile stops here "
-      "[code 25]",
-      "l_linea.txt:5:17: note: correct the field the diagnostic points at",
+      "l_linea.txt:5:17: error: the field \"pendenza\" of \"pendenza\" (per mille, -100 to 155) reads \"1x5\": not a "
+      "whole number; the compile stops here [code 25]",
+      "l_linea.txt:5:17: note: write \"pendenza\" as a whole number, -100 to 155",
       "l_1-.txt:3:13: error: the cell of a signal is already occupied: record \"segnale\", at 2800 m; would be refused "
       "next [code 16]",
       "l_1-.txt:2:1: note: cell 57 already holds the signal of \"segnale\" at l_1-.txt:2",
