@@ -119,9 +119,14 @@ void name_the_field(Diagnostic& d, const FieldFailure& failure) {
   std::string name = "\"";
   name.append(field.name).append("\"");
   const std::string expected = formats::expects(field);
+  // A long field shows its start, ended by the code page's own ellipsis
+  // (0x85), so that the reason after it stays in the message.
+  constexpr size_t kShownBytes = 60;
+  std::string found = failure.found.value_or("");
+  if (found.size() > kShownBytes) found = found.substr(0, kShownBytes) + "\x85";
   d.message = "the field " + name + " of \"" + std::string(record.keyword.written) + "\" (" +
               (field.unit.empty() ? "" : std::string(field.unit) + ", ") + expected + ") " +
-              (failure.found ? "reads \"" + *failure.found + "\": " : "is missing: ") + failure.why;
+              (failure.found ? "reads \"" + found + "\": " : "is missing: ") + failure.why;
   if (!failure.found) {
     d.remedy = "give the record all its fields: " + formats::field_row(record);
   } else if (field.type == formats::FieldType::kText) {
