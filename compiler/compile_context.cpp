@@ -1,5 +1,7 @@
 #include "compiler/compile_context.h"
 
+#include "compiler/error_codes.h"
+
 namespace scenario {
 
 void enter_record(CompileContext& ctx, SourceKind file, const Field& keyword) {
@@ -33,6 +35,22 @@ void record_error(CompileContext& ctx, int32_t code, std::optional<int32_t> posi
   if (ctx.observer) {
     const int32_t index = ctx.record_at ? ctx.model.provenance.current : -1;
     ctx.observer->error_recorded(ErrorEvent{code, position, ctx.record_at, ctx.record_keyword, value_at, detail, index});
+  }
+}
+
+void record_failure(CompileContext& ctx, const RuntimeFailure& failure) {
+  // The error names the failing field; the record it stands in stays known
+  // to an observer.
+  if (!ctx.record_at) ctx.record_at = failure.where;
+  ctx.record_keyword = failure.message;
+  ctx.model.ErrorCode = error::kRuntimeFailure;
+  if (ctx.observer) {
+    const int32_t index = ctx.record_at ? ctx.model.provenance.current : -1;
+    ErrorDetail detail;
+    if (failure.field && failure.field->format) detail.field = failure.field->index;
+    ErrorEvent e{error::kRuntimeFailure, std::nullopt, ctx.record_at, ctx.record_keyword, failure.where, detail, index};
+    e.field_failure = failure.field;
+    ctx.observer->error_recorded(e);
   }
 }
 

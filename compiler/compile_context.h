@@ -3,6 +3,7 @@
 // record being read. Errors are recorded here, in one way for every stage.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -17,6 +18,10 @@
 
 namespace scenario {
 
+namespace formats {
+struct RecordFormat;
+}  // namespace formats
+
 // Where a record starts in a source text.
 struct SourceLocation {
   SourceKind file = SourceKind::kLine;
@@ -24,15 +29,44 @@ struct SourceLocation {
   int column = 0;
 };
 
+// The cells the cab-code placement tried for one change point, in the order
+// it tried them: none of them was free.
+struct CellsTried {
+  std::array<int64_t, 3> cells{};
+  int count = 0;
+  constexpr void add(int64_t cell) {
+    if (count < static_cast<int>(cells.size())) cells[static_cast<size_t>(count++)] = cell;
+  }
+  constexpr bool operator==(const CellsTried&) const = default;
+};
+
 // What an error means for an author beyond the format's ErrorCode and
 // ErrorPosition: the value field of the record it concerns (0 the first
 // after the keyword), the cell an object already holds or the pass could not
-// use, and the cell of the object the pass was placing codes for.
+// use, and the cell of the object the pass was placing codes for. Besides:
+// the scenario record of another object the error concerns (the station
+// before one too close), and the cells the pass tried.
 struct ErrorDetail {
+  constexpr ErrorDetail(std::optional<int> f = {}, std::optional<int64_t> c = {}, std::optional<int64_t> k = {})
+      : field(f), cell(c), concerns_cell(k) {}
+
   std::optional<int> field;
   std::optional<int64_t> cell;
   std::optional<int64_t> concerns_cell;
+  std::optional<int32_t> other_record;
+  CellsTried tried;
   constexpr bool operator==(const ErrorDetail&) const = default;
+};
+
+// A value field that could not be read: the format of its record (none
+// when no record's field was being read), its number in the record (0 the
+// first after the keyword), the text found there (none when the source ended
+// before it) and why it does not read.
+struct FieldFailure {
+  const formats::RecordFormat* format = nullptr;
+  int index = 0;
+  std::optional<std::string> found;
+  std::string why;
 };
 
 // One assignment to ErrorCode as an observer hears it.
@@ -48,6 +82,7 @@ struct ErrorEvent {
   std::optional<SourceLocation> value_at;  // the field that failed to read, for a run-time failure
   ErrorDetail detail;
   int32_t record_index = -1;  // the record's number in CompileContext::records, -1 when none
+  std::optional<FieldFailure> field_failure;  // for a run-time failure in a value field
 };
 
 // Hears every assignment to ErrorCode, in order, with the record that caused
@@ -119,8 +154,17 @@ void note_field(CompileContext& ctx, const FieldPlace& at);
 // not fit its field. Thrown only inside the compiler and caught by the error
 // handler of memorizza_dati, which records ErrorCode 25.
 struct RuntimeFailure {
+  RuntimeFailure(std::string m = {}, std::optional<SourceLocation> w = std::nullopt,
+                 std::optional<FieldFailure> f = std::nullopt)
+      : message(std::move(m)), where(w), field(std::move(f)) {}
+
   std::string message;
   std::optional<SourceLocation> where;
+  std::optional<FieldFailure> field;  // when a value field failed to read
 };
+
+// Records the ErrorCode 25 of a run-time failure, with the field that did
+// not read.
+void record_failure(CompileContext& ctx, const RuntimeFailure& failure);
 
 }  // namespace scenario

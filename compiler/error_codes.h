@@ -69,7 +69,8 @@ enum class ErrorStage { kRecord, kNoGrid, kCabCodePass, kFinalCheck, kWarning };
     "move the station further along the line")                                                                         \
   X(kRuntimeFailure, 25, false, kRecord,                                                                                        \
     "a field could not be read: not a number, out of range for its field, or the file ended inside a record",          \
-    "correct the field the diagnostic points at")                                                                      \
+    "write the field as its record's format gives it: a whole number in its range, a text of up to 65535 bytes, " \
+    "each field before the file ends")                                                                      \
   X(kNoLineSource, 101, false, kNoGrid, "the line source file does not exist", "give the path of an existing line source file") \
   X(kNoGeneralSection, 102, false, kNoGrid, "the line source file has no \"[generale]\" section",                               \
     "add a \"[generale]\" header before the general records")                                                          \
@@ -105,10 +106,10 @@ enum class ErrorStage { kRecord, kNoGrid, kCabCodePass, kFinalCheck, kWarning };
     "give the curve a positive length, or leave the record out")                                                       \
   X(kMarkersTaken, 1250, false, kFinalCheck,                                                                           \
     "a final check found the place of a marker taken: track cell 1 or the route's scenario record already holds a value there",\
-    "move the object the compile put in track cell 1 further along the line")                                          \
+    "move the object in track cell 1 on: a signal, a slowdown or a board to 25 m or more, a code change to 75 m or more")                                          \
   X(kCodesTaken, 1251, false, kFinalCheck,                                                                             \
     "a final check found the place of a check code taken: track cell 1 or the route's scenario record already holds a value there",\
-    "move the object the compile put in track cell 1 further along the line")
+    "move the object in track cell 1 on: a signal, a slowdown or a board to 25 m or more, a code change to 75 m or more")
 
 // For every code of the list above, in the same order, what causes it in
 // an author's words and a minimal example: the source text that records
@@ -250,8 +251,9 @@ enum class ErrorStage { kRecord, kNoGrid, kCabCodePass, kFinalCheck, kWarning };
   X(kCurveNotPositive, "a curve record gives a length of 0 m or less, so the plan does not turn there",               \
     example_line("[generale]\nlunghezza percorso, 10000\n[curve]\ncurvad4, 4200, -350\n[fine]"))                     \
   X(kMarkersTaken,                                                                                                     \
-    "an object in track cell 1 (a signal or a board before 50 m, a code point from 50 m) holds a first value where "  \
-    "the marker 5121 goes; the compile writes nothing",                                                                \
+    "an object in track cell 1 (a signal, a slowdown's start or end or a board at -24 to 24 m, a code change at 26 "  \
+    "to 74 m, a change point of the cab-code placement) holds a first value where the marker 5121 goes; the "       \
+    "compile writes nothing",                                                                \
     example_train("[generale]\n[segnali]\nsegnale, 0, 2, 4, 1, 1, 0, 2, 2, 1, 1, 0\n[fine]"))                         \
   X(kCodesTaken,                                                                                                       \
     "an object in track cell 1 holds no first value but a second one where the grid's check code goes; the compile "   \

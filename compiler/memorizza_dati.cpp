@@ -18,12 +18,7 @@ void memorizza_dati(CompileContext& ctx) {
     // close; both temporary sources go, and the compiler returns normally.
     ctx.sources.remove(SourceKind::kLine);
     ctx.sources.remove(SourceKind::kTrain);
-    // The error names the failing field; the record it stands in stays
-    // known to an observer.
-    const std::optional<SourceLocation> value_at = failure.where;
-    if (!ctx.record_at) ctx.record_at = failure.where;
-    ctx.record_keyword = failure.message;
-    record_error(ctx, 25, std::nullopt, {}, value_at);
+    record_failure(ctx, failure);
   }
   leave_record(ctx);
 }

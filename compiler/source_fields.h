@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,7 +43,10 @@ class SourceFields {
 
  private:
   int64_t read_number(int64_t lo, int64_t hi, const char* type);
-  [[noreturn]] void fail(const std::string& message, const SourceLocation& at) const;
+  // found: the field's text, none when the source ended before it; why: the
+  // reason in an author's words.
+  [[noreturn]] void fail(const std::string& message, const SourceLocation& at, std::optional<std::string> found,
+                         std::string why) const;
 
   SourceKind file_;
   FieldReader reader_;

@@ -349,13 +349,18 @@ const FieldFormat& RecordFields::next(bool text) {
 }
 
 int64_t RecordFields::number() {
-  switch (next(false).type) {
-    case FieldType::kInteger:
-      return in_.read_integer();
-    case FieldType::kByte:
-      return in_.read_byte();
-    default:
-      return in_.read_long();
+  const FieldFormat& f = next(false);
+  try {
+    switch (f.type) {
+      case FieldType::kInteger:
+        return in_.read_integer();
+      case FieldType::kByte:
+        return in_.read_byte();
+      default:
+        return in_.read_long();
+    }
+  } catch (RuntimeFailure& failure) {
+    throw named(std::move(failure), f);
   }
 }
 
@@ -367,8 +372,20 @@ int32_t RecordFields::long_value() {
 }
 
 std::string RecordFields::text() {
-  (void)next(true);
-  return in_.read_text();
+  const FieldFormat& f = next(true);
+  try {
+    return in_.read_text();
+  } catch (RuntimeFailure& failure) {
+    throw named(std::move(failure), f);
+  }
+}
+
+RuntimeFailure RecordFields::named(RuntimeFailure failure, const FieldFormat& f) const {
+  if (failure.field) {
+    failure.field->format = &format_;
+    failure.field->index = static_cast<int>(&f - format_.fields.data());
+  }
+  return failure;
 }
 
 RecordValues::RecordValues(SourceFields& in, const RecordFormat& format) : format_(format) {

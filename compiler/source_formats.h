@@ -139,6 +139,8 @@ class RecordFields {
 
  private:
   const FieldFormat& next(bool text);
+  // A failure of the field just begun, named by its row of the table.
+  [[nodiscard]] RuntimeFailure named(RuntimeFailure failure, const FieldFormat& f) const;
 
   SourceFields& in_;
   const RecordFormat& format_;

@@ -1,5 +1,7 @@
 #include "output/cab_code_pass.h"
 
+#include <initializer_list>
+
 #include "compiler/arith.h"
 #include "compiler/error_codes.h"
 
@@ -48,7 +50,12 @@ class PassGrid {
     c.value1 = minimo(kPassCode, c.value1);
   }
 
-  void fail(int32_t code, int32_t cell) { record_error(ctx_, code, static_cast<int32_t>(stretch_metres(cell)), ErrorDetail{{}, cell, for_cell_}); }
+  // Records the error at cell, naming the cells tried in vain.
+  void fail(int32_t code, int32_t cell, const CellsTried& tried) {
+    ErrorDetail detail{{}, cell, for_cell_};
+    detail.tried = tried;
+    record_error(ctx_, code, static_cast<int32_t>(stretch_metres(cell)), detail);
+  }
 
  private:
   int32_t origin_record() const {
@@ -62,6 +69,12 @@ class PassGrid {
   int32_t n_;
   int32_t for_cell_ = -1;
 };
+
+CellsTried tried_cells(std::initializer_list<int64_t> cells) {
+  CellsTried t;
+  for (int64_t c : cells) t.add(c);
+  return t;
+}
 
 // Rule A: every signal within the 20 cells before the warning board at i
 // gets a change point on one of its two preceding cells, or has the code of
@@ -81,7 +94,7 @@ void signals_before_board(PassGrid& g, int32_t i) {
     } else if (g.kind(j - 2) == cell_kind::kCodeChange) {
       g.lower(j - 2);
     } else {
-      g.fail(error::kNoCellBeforeSignal, j);
+      g.fail(error::kNoCellBeforeSignal, j, tried_cells({j - 1, j - 2}));
     }
   }
 }
@@ -103,7 +116,7 @@ void bands_before_start(PassGrid& g, int32_t i) {
         placed = true;
       }
     }
-    if (!placed) g.fail(error::kBandFull, i);
+    if (!placed) g.fail(error::kBandFull, i, tried_cells({i - band.nearest, i - band.nearest - 1, i - band.nearest - 2}));
   }
 }
 
@@ -130,7 +143,7 @@ int32_t walk_along(PassGrid& g, int32_t i) {
       } else {
         // k stays past 8: this walk places nothing more, but runs on to
         // the end so that step B3 starts from there.
-        g.fail(error::kWalkFull, w);
+        g.fail(error::kWalkFull, w, tried_cells({w, w - 1, w + 1}));
       }
     }
     if (g.kind(w) == cell_kind::kSlowdownEnd || w >= g.last()) return w;
@@ -162,7 +175,7 @@ void signal_after_end(PassGrid& g, int32_t w) {
   } else if (g.free(k - 1)) {
     g.place(k - 1);
   } else {
-    g.fail(error::kWalkFull, w);
+    g.fail(error::kWalkFull, w, tried_cells({k, k - 1}));
   }
 }
 

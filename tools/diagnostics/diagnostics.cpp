@@ -239,7 +239,7 @@ std::optional<Diagnostic> fatal_diagnostic(const PercorsoResult& result) {
                        ? "already holds a first value where the marker " + std::to_string(kGridMarker) + " goes"
                        : "already holds a second value where the grid check code goes") +
                   "; no file was written";
-      d.remedy = "keep objects out of track cell 1: no board, signal or code point within the first 75 m";
+      if (const auto info = error_info(result.failed_check)) d.remedy = std::string(info->remedy);
       break;
     case PercorsoEnd::kNoGrid:
       d.message =

@@ -6,6 +6,7 @@
 #include "compiler/compile_context.h"
 #include "compiler/error_codes.h"
 #include "compiler/error_table.h"
+#include "compiler/source_formats.h"
 #include "output/memorizza_percorso.h"
 #include "tools/diagnostics/diagnostic_bound.h"
 #include "output/field_meanings.h"
@@ -77,10 +78,65 @@ class Namer {
     return n;
   }
 
+  // What holds cell, or that the cell lies off the track grid: the cells a
+  // cab-code change point was tried in.
+  RelatedNote holder(int64_t cell) const {
+    if (auto n = occupant(cell)) return *n;
+    return RelatedNote{{}, 0, 0, "cell " + std::to_string(cell) + " lies off the track grid"};
+  }
+
+  // The station before one too close: its name, its record, where its zone
+  // ends and the gap to the zone of the refused one (scenario record next).
+  std::optional<RelatedNote> station_before(int32_t before) const {
+    if (before < 1 || before + 1 >= kScenarioRecords) return std::nullopt;
+    const ScenarioRecord& prev = r_.model.table[static_cast<size_t>(before)];
+    const ScenarioRecord& next = r_.model.table[static_cast<size_t>(before + 1)];
+    const int64_t gap = int64_t{next.long1} - prev.long2;
+    RelatedNote n;
+    n.message = "the station before, \"" + prev.text + "\"";
+    if (const RecordRead* rec = record(r_.model.provenance.table[static_cast<size_t>(before)])) {
+      n.file = file_of(rec->at.file);
+      n.line = rec->at.line;
+      n.column = rec->at.column;
+      n.message += " at " + place(*rec);
+    }
+    n.message += ", has its zone end at " + std::to_string(prev.long2) + " m; this station's zone starts at " +
+                 std::to_string(next.long1) + " m, " +
+                 (gap >= 0 ? std::to_string(gap) + " m after it" : std::to_string(-gap) + " m before it") +
+                 " (at least 350 m after it is needed)";
+    return n;
+  }
+
  private:
   const CheckInput& in_;
   const Compiled& r_;
 };
+
+// A field that could not be read, named by its row of the field table with
+// what was found there, and what to write instead.
+void name_the_field(Diagnostic& d, const FieldFailure& failure) {
+  const formats::RecordFormat& record = *failure.format;
+  if (failure.index < 0 || static_cast<size_t>(failure.index) >= record.fields.size()) return;
+  const formats::FieldFormat& field = record.fields[static_cast<size_t>(failure.index)];
+  std::string name = "\"";
+  name.append(field.name).append("\"");
+  const std::string expected = formats::expects(field);
+  // A long field shows its start, ended by the code page's own ellipsis
+  // (0x85), so that the reason after it stays in the message.
+  constexpr size_t kShownBytes = 60;
+  std::string found = failure.found.value_or("");
+  if (found.size() > kShownBytes) found = found.substr(0, kShownBytes) + "\x85";
+  d.message = "the field " + name + " of \"" + std::string(record.keyword.written) + "\" (" +
+              (field.unit.empty() ? "" : std::string(field.unit) + ", ") + expected + ") " +
+              (failure.found ? "reads \"" + found + "\": " : "is missing: ") + failure.why;
+  if (!failure.found) {
+    d.remedy = "give the record all its fields: " + formats::field_row(record);
+  } else if (field.type == formats::FieldType::kText) {
+    d.remedy = "shorten " + name + " to at most " + std::to_string(kMaxTextBytes) + " bytes";
+  } else {
+    d.remedy = "write " + name + " as a whole number, " + expected;
+  }
+}
 
 // The diagnostic of one recorded error, placed on the value it concerns and
 // naming what holds the cell it wanted.
@@ -103,6 +159,14 @@ Diagnostic diagnose(const ErrorEvent& e, const CheckInput& in, const Compiled& r
   if (e.detail.cell && !placed_by_pass(e.code)) {
     if (auto n = names.occupant(*e.detail.cell)) d.related.push_back(*n);
   }
+  if (e.code == error::kStationsTooClose && e.detail.other_record) {
+    if (auto n = names.station_before(*e.detail.other_record)) d.related.push_back(*n);
+  }
+  if (e.field_failure && e.field_failure->format) name_the_field(d, *e.field_failure);
+  if (placed_by_pass(e.code)) {
+    const CellsTried& tried = e.detail.tried;
+    for (int k = 0; k < tried.count; ++k) d.related.push_back(names.holder(tried.cells[static_cast<size_t>(k)]));
+  }
   if (placed_by_pass(e.code) && e.detail.concerns_cell) {
     // The pass works for a slowdown start or a signal: the error stands at
     // that record.
@@ -120,6 +184,41 @@ Diagnostic diagnose(const ErrorEvent& e, const CheckInput& in, const Compiled& r
     }
   }
   return d;
+}
+
+// How an object of the kind in track cell 1 comes to stand there.
+std::string how_it_reaches_cell_one(const TrackCell& c, const CellOrigin& origin) {
+  if (origin.by_pass) return "the placement takes the first free cell 5 to 7 cells before a slowdown start";
+  const std::string object_cell = " stands in cell 1: its cell is position / 50 + 1, rounded halves to even";
+  switch (c.kind) {
+    case cell_kind::kSignal:
+      return "a signal at 0 to 24 m" + object_cell;
+    case cell_kind::kSlowdownStart:
+    case cell_kind::kSlowdownEnd:
+      return "a slowdown's start or end at 0 to 24 m" + object_cell;
+    case cell_kind::kSpeedBoards:
+    case cell_kind::kSignBoard:
+      return "a board at -24 to 24 m" + object_cell;
+    case cell_kind::kCodeChange:
+    case cell_kind::kCodeRemoval:
+      return "a code change at 26 to 74 m stands in cell 1: its cell is position / 50, rounded halves to even";
+    default:
+      return {};
+  }
+}
+
+// A failed final check names the record whose object the compile put into
+// track cell 1.
+void name_cell_one(Diagnostic& d, const CheckInput& in, const Compiled& r) {
+  if (const std::optional<ErrorInfo> info = d.code ? error_info(*d.code) : std::nullopt)
+    d.remedy = std::string(info->remedy);
+  if (!r.model.in_grid(1)) return;
+  std::optional<RelatedNote> n = Namer(in, r).occupant(1);
+  if (!n) return;
+  const auto& cells = r.model.provenance.cells;
+  const std::string how = how_it_reaches_cell_one(r.model.cell(1), cells.size() > 1 ? cells[1] : CellOrigin{});
+  if (!how.empty()) n->message += "; " + how;
+  d.related.push_back(std::move(*n));
 }
 
 }  // namespace
@@ -148,7 +247,8 @@ Analysis analyse_sources(const CheckInput& in) {
   result.failed_check = round.result.failed_check;
   result.grid_sized = round.model.grid_sized();
   bool first = true;
-  const std::optional<Diagnostic> fatal = fatal_diagnostic(round.result);
+  std::optional<Diagnostic> fatal = fatal_diagnostic(round.result);
+  if (fatal && round.result.end == PercorsoEnd::kFinalCheckFailed) name_cell_one(*fatal, in, round);
   // The compile's diagnostics wait for the record warnings, which read past
   // the records the rounds leave out; at one place the warnings come first.
   std::vector<Diagnostic> refused;

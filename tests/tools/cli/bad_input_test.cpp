@@ -282,7 +282,8 @@ std::vector<Case> cases() {
                line_case(line_with("cartello_indicatore, 1700, " + std::string(1000000, 'A') + "\r\n")), 1,
                "longer than the 65535"});
   c.push_back({"number of a million digits",
-               line_case(line_with("pendenza, 100, " + std::string(1000000, '7') + "\r\n")), 1, "bytes left out"});
+               line_case(line_with("pendenza, 100, " + std::string(1000000, '7') + "\r\n")), 1,
+               "777\xe2\x80\xa6\": not a whole number"});
   c.push_back(
       {"unknown field of a million characters", line_case(line_with(std::string(1000000, 'x') + "\r\n")), 0, ""});
   c.push_back({"a million commas", line_case(line_with(std::string(1000000, ',') + "\r\n")), 0, ""});

@@ -288,7 +288,7 @@ TEST_F(BuiltInCompile, AFieldThatDoesNotReadPointsAtTheField) {
   EXPECT_EQ(d["code"], 25);
   EXPECT_EQ(d["line"], line);
   EXPECT_EQ(d["column"], 20);
-  EXPECT_NE(d["message"].get<std::string>().find("\"1x6\" is not a whole number"), std::string::npos) << d.dump();
+  EXPECT_NE(d["message"].get<std::string>().find("the field \"vetture\" of \"numero vetture\" (any 32-bit value) reads \"1x6\": not a whole number"), std::string::npos) << d.dump();
 }
 
 // Speed indicator boards at 0 m take track cell 1, where the marker goes:

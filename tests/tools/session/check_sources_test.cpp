@@ -74,9 +74,9 @@ TEST(CheckSources, FiveIndependentErrorsInOneRun) {
   const CheckResult r = check(line, train);
   EXPECT_EQ(r.error_code, 25);  // the compile itself stops at the first
   const std::vector<std::string> expected = {
-      "l_linea.txt:5:17: error: a field could not be read: \"1x5\" is not a whole number; the compile stops here "
-      "[code 25]",
-      "l_linea.txt:5:17: note: correct the field the diagnostic points at",
+      "l_linea.txt:5:17: error: the field \"pendenza\" of \"pendenza\" (per mille, -100 to 155) reads \"1x5\": not a "
+      "whole number; the compile stops here [code 25]",
+      "l_linea.txt:5:17: note: write \"pendenza\" as a whole number, -100 to 155",
       "l_1-.txt:3:13: error: the cell of a signal is already occupied: record \"segnale\", at 2800 m; would be refused "
       "next [code 16]",
       "l_1-.txt:2:1: note: cell 57 already holds the signal of \"segnale\" at l_1-.txt:2",
@@ -174,7 +174,7 @@ TEST(CheckSources, AuthorMistakes) {
          "a comma is missing after the keyword \"aderenza\": 0 is read as part of the keyword, so every value of the "
          "record moves up by one field"},
         {"l_1-.txt", 4, 1, kError, 25,
-         "a field could not be read: \"[vel_limite]\" is not a whole number; the compile stops here"},
+         "the field \"aderenza\" of \"aderenza\" (0 to 255) reads \"[vel_limite]\": not a whole number; the compile stops here"},
         {"l_1-.txt", 5, 14, kWarning, std::nullopt,
          "a speed limit of 123 km/h is stored as 125 km/h: a cell holds limits in steps of 5 km/h"}}},
       // What makes no sense for a run, each with its code.
