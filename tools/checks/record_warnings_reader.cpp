@@ -6,6 +6,7 @@
 
 #include "compiler/keywords.h"
 #include "compiler/record_scanner.h"
+#include "tools/diagnostics/warning_policy.h"
 
 namespace scenario::tool {
 
@@ -55,6 +56,7 @@ class Walk {
     bool read = true;
     kw::for_each_match(table, keyword.text, [&](size_t i) {
       if (!formats::read_as_record(table[i], curves)) return true;
+      out_.record_opened = true;
       read = record(keyword, table[i]);
       return read;
     });
@@ -138,9 +140,9 @@ std::optional<int64_t> route_length_of(std::string_view line_bytes, bool with_pr
   return length;
 }
 
-Diagnostic field_warning(const std::string& file, const Field& at, std::string message, std::string remedy) {
-  Diagnostic d;
-  d.severity = Severity::kWarning;
+Diagnostic field_warning(int32_t code, const std::string& file, const Field& at, std::string message,
+                         std::string remedy) {
+  Diagnostic d = coded_warning(code);
   d.file = file;
   d.line = at.line;
   d.column = at.column;

@@ -8,7 +8,9 @@
 #include "compiler/record_scanner.h"
 #include "compiler/source_formats.h"
 #include "scenario/cp1252.h"
+#include "compiler/error_codes.h"
 #include "tools/diagnostics/keyword_suggestion.h"
+#include "tools/diagnostics/warning_policy.h"
 
 namespace scenario::tool {
 
@@ -63,9 +65,8 @@ class Linter {
   Linter(const std::string& file, std::string_view bytes, const DiagnosticSink& found)
       : file_(file), reader_(bytes), found_(found) {}
 
-  void warn(int line, int column, std::string message, std::string remedy = {}, int length = 0) {
-    Diagnostic d;
-    d.severity = Severity::kWarning;
+  void warn(int32_t code, int line, int column, std::string message, std::string remedy = {}, int length = 0) {
+    Diagnostic d = coded_warning(code);
     d.file = file_;
     d.line = line;
     d.column = column;
@@ -80,7 +81,7 @@ class Linter {
   bool find_general(std::span<const kw::Row> rows, std::span<const kw::Row> more_rows = {}) {
     return find_general_header(reader_, nullptr, [&](const Field& f) {
       if (first_match(rows, f.text) || first_match(more_rows, f.text))
-        warn(f.line, f.column,
+        warn(error::kBeforeGeneral, f.line, f.column,
              "\"" + f.text + "\" stands before \"[generale]\"; everything before that header is skipped",
              "move the record below the \"[generale]\" header");
     });
@@ -114,7 +115,7 @@ class Linter {
       if (previous && previous->delimiter == Delimiter::kSpace && f->text.empty() &&
           f->delimiter == Delimiter::kComma) {
         const int after = previous->column == 0 ? 0 : reported_number(previous->column + previous->text.size());
-        warn(previous->line, after,
+        warn(error::kSpaceBeforeComma, previous->line, after,
              "a space before a comma makes an empty field, which reads as 0; the fields after it move up by one",
              "remove the space before the comma");
       }
@@ -130,7 +131,7 @@ class Linter {
   // keyword or header there becomes one of its values, and the compile
   // stops at that field, a line below the record that lacks the values.
   void short_record(const Field& keyword, const formats::RecordFormat& format, size_t index, const Field& taken) {
-    warn(keyword.line, keyword.column,
+    warn(error::kShortRecord, keyword.line, keyword.column,
          "the record \"" + keyword.text + "\" has " + std::to_string(index) + " of its " +
              std::to_string(format.fields.size()) + " values: its " + std::string(format.fields[index].name) +
              " is read from \"" + taken.text + "\" on line " + std::to_string(taken.line),
@@ -152,7 +153,7 @@ class Linter {
     if (!kw::matches(format.keyword, word)) return false;
     const std::string number = keyword.text.substr(*at);
     const int column = keyword.column == 0 ? 0 : reported_number(uint64_t(keyword.column) + *at);
-    warn(keyword.line, column,
+    warn(error::kMissingComma, keyword.line, column,
          "a comma is missing after the keyword \"" + std::string(word) + "\": " + number +
              " is read as part of the keyword, so every value of the record moves up by one field",
          "write a comma after the keyword: \"" + std::string(word) + ", " + number + "\"",
@@ -167,7 +168,7 @@ class Linter {
       const formats::RecordFormat& r = table[i];
       if (!formats::read_as_record(r, curves)) return true;
       if (after_fine_)
-        warn(f.line, f.column, "the record \"" + f.text + "\" after \"[fine]\" is still read",
+        warn(error::kAfterFine, f.line, f.column, "the record \"" + f.text + "\" after \"[fine]\" is still read",
              "move it above \"[fine]\", or delete it");
       any = true;
       ended = !record(f, r);
@@ -185,7 +186,7 @@ class Linter {
     if (read_as_record) message += "; it is read as a record";
     std::string known_list;
     for (std::string_view k : known) known_list += (known_list.empty() ? "" : ", ") + std::string(k);
-    warn(f.line, f.column, message, "the headers are " + known_list);
+    warn(error::kUnknownHeader, f.line, f.column, message, "the headers are " + known_list);
   }
 
   // A field that opened no record: a header, a keyword of another part of
@@ -194,7 +195,7 @@ class Linter {
               std::span<const kw::Row> elsewhere_rows, const char* elsewhere_where) {
     if (f.text.empty()) return;
     if (first_match(elsewhere_rows, f.text)) {
-      warn(f.line, f.column,
+      warn(error::kRecordOutOfPlace, f.line, f.column,
            "\"" + f.text + "\" is " + elsewhere_rows_name + "; " + elsewhere_where + " it is not read",
            "move it to its section");
       return;
@@ -203,7 +204,7 @@ class Linter {
       if (row.ignore_case) continue;
       const kw::Row any_case{row.first, row.second, true, row.written};
       if (kw::matches(any_case, f.text)) {
-        warn(f.line, f.column,
+        warn(error::kNearKeyword, f.line, f.column,
              "\"" + f.text + "\" matches no keyword: this keyword is case-sensitive; did you mean " +
                  std::string(row.written) + "?",
              "write the keyword in lower case");
@@ -211,7 +212,10 @@ class Linter {
       }
     }
     if (auto s = suggest_keyword(f.text, rows))
-      warn(f.line, f.column, "\"" + f.text + "\" matches no keyword and is skipped; did you mean " + *s + "?");
+      warn(error::kNearKeyword, f.line, f.column,
+           "\"" + f.text + "\" matches no keyword and is skipped; did you mean " + *s + "?",
+           "write the keyword as suggested; --allow " + std::to_string(error::kNearKeyword) +
+               " makes this a warning and the record is skipped");
   }
 
   bool eof() const { return reader_.eof(); }
@@ -259,8 +263,7 @@ Guess guess_encoding(std::string_view bytes, bool utf8) {
 void check_encoding(const std::string& file, std::string_view bytes, bool utf8, const DiagnosticSink& found) {
   const Guess guess = guess_encoding(bytes, utf8);
   if (guess == Guess::kWindows1252) return;
-  Diagnostic d;
-  d.severity = Severity::kWarning;
+  Diagnostic d = coded_warning(guess == Guess::kUtf8Mark || guess == Guess::kUtf8 ? error::kUtf8Text : error::kUtf16Text);
   d.file = file;
   d.line = 1;
   d.column = 1;
@@ -270,7 +273,7 @@ void check_encoding(const std::string& file, std::string_view bytes, bool utf8, 
         "where the mark is three letters before the first field and accented texts would arrive garbled";
     d.remedy =
         "pass --input-encoding utf-8 to convert it while compiling (the mark is dropped), or save the file as "
-        "Windows-1252 without a mark";
+        "Windows-1252 without a mark (--allow 308 compiles the bytes as they are)";
   } else if (guess == Guess::kUtf8) {
     uint64_t line = 1, column = 1;
     for (unsigned char c : bytes) {
@@ -287,7 +290,9 @@ void check_encoding(const std::string& file, std::string_view bytes, bool utf8, 
     d.message =
         "the file looks UTF-8 encoded; the simulator reads Windows-1252, so its accented texts would arrive "
         "garbled";
-    d.remedy = "pass --input-encoding utf-8 to convert it while compiling, or save the file as Windows-1252";
+    d.remedy =
+        "pass --input-encoding utf-8 to convert it while compiling, or save the file as Windows-1252 (--allow 308 "
+        "compiles the bytes as they are)";
   } else {
     d.message = std::string("the file looks UTF-16 encoded (") +
                 (guess == Guess::kUtf16LittleEndian ? "little" : "big") +
