@@ -103,13 +103,15 @@ CodeList parse_codes(const std::vector<std::string>& words, bool allowing) {
                           item.find_first_not_of("0123456789") == std::string::npos;
       const std::optional<ErrorInfo> info = digits ? error_info(std::stoi(item)) : std::nullopt;
       if (!info) {
-        out.problem = "\"" + shown_text(item, ShownAs::kCommandLine) +
-                      "\" is no code of the error table (scenario explain lists them)";
+        out.problem = std::string(1, '"')
+                          .append(shown_text(item, ShownAs::kCommandLine))
+                          .append("\" is no code of the error table (scenario explain lists them)");
         return out;
       }
       if (allowing && info->stage != ErrorStage::kWarning) {
-        out.problem = "error " + item + " is recorded by the compile and cannot be allowed; only the warnings (" +
-                      "300 and up) can";
+        out.problem = std::string("error ")
+                          .append(item)
+                          .append(" is recorded by the compile and cannot be allowed; only the warnings (300 and up) can");
         return out;
       }
       out.codes.insert(info->code);
