@@ -288,7 +288,7 @@ enum class ErrorStage { kRecord, kNoGrid, kCabCodePass, kFinalCheck, kWarning };
   X(kUtf8Text, "the file was saved as UTF-8, as many editors do, and read without --input-encoding utf-8",             \
     example_line("[generale]\nlunghezza percorso, 10000\n[cartelli]\ncartello_indicatore, 100, (Citt\xC3\xA0)\n[fine]")) \
   X(kUtf16Text, "the file was saved as UTF-16: a byte-order mark FF FE or FE FF, or a NUL in every other byte",                                             \
-    example_line("\xFF\xFE[\0g\0e\0n\0e\0r\0a\0l\0e\0]\0"))                                                            \
+    example_line("\xFF\xFE\n[generale]\nlunghezza percorso, 10000\n[fine]"))                                           \
   X(kValueOutsideRange, "a value beyond what its field holds in the simulator is wrapped or read otherwise",           \
     example_line("[generale]\nlunghezza percorso, 10000\n[pendenze]\npendenza, 100, 300\n[fine]"))                     \
   X(kPositionSnapped, "every object and every run takes a 50 m cell, and the position of its cell",                    \

@@ -1,6 +1,7 @@
 #include "tools/lsp/lsp_server.h"
 
 #include <algorithm>
+#include <set>
 #include <stdexcept>
 #include <tuple>
 
@@ -219,8 +220,13 @@ void Server::notification(const std::string& method, json& params, std::vector<j
     // The open sources are checked again under the new settings.
     std::vector<std::string> published;
     for (const auto& [uri, diagnostics] : checked_) published.push_back(uri);
-    for (const std::string& uri : published)
-      if (const Document* d = workspace_.find(uri)) publish(*d, out);
+    std::set<std::string> done;  // a document's publishing publishes its partner too
+    for (const std::string& uri : published) {
+      const Document* d = workspace_.find(uri);
+      if (!d || done.contains(uri)) continue;
+      for (const Document* a : workspace_.affected_by(*d, files_)) done.insert(a->uri);
+      publish(*d, out);
+    }
   }
   // Every other notification ($/cancelRequest, didSave, ...) needs nothing.
 }
