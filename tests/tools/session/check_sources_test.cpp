@@ -159,22 +159,25 @@ TEST(CheckSources, EachFileListsItsFirstProblemsAndOneForTheRest) {
   EXPECT_EQ(of_line[0]->code, 25);
   EXPECT_EQ(of_line[0]->line, 4);
   for (size_t i = 1; i < kListedPerFile; ++i) {
-    EXPECT_EQ(of_line[i]->severity, Severity::kWarning);
+    // A near miss loses its record: an error unless allowed.
+    EXPECT_EQ(of_line[i]->severity, Severity::kError);
+    EXPECT_EQ(of_line[i]->code, 307);
     EXPECT_EQ(of_line[i]->line, static_cast<int>(4 + i)) << i;
   }
-  // The rest: the warnings of lines 1004 to 1504 and the error of line 1505.
+  // The rest: the near misses of lines 1004 to 1504 and the error of line 1505.
   const Diagnostic& more = *of_line.back();
   EXPECT_TRUE(more.stands_for_more());
-  EXPECT_EQ(more.more_errors, 1u);
-  EXPECT_EQ(more.more_warnings, 501u);
+  EXPECT_EQ(more.more_errors, 502u);
+  EXPECT_EQ(more.more_warnings, 0u);
+  EXPECT_EQ(more.more_by_code.at(307).errors, 501u);  // what --allow 307 counts again
   EXPECT_EQ(more.severity, Severity::kError);
   EXPECT_EQ(more.line, 0);
-  EXPECT_NE(more.message.find("and 502 more problems (1 error, 501 warnings)"), std::string::npos) << more.message;
+  EXPECT_NE(more.message.find("and 502 more problems (502 errors, 0 warnings)"), std::string::npos) << more.message;
   // The train source has a listing of its own.
   ASSERT_EQ(of_train.size(), 1u);
   EXPECT_NE(of_train[0]->message.find("did you mean segnale?"), std::string::npos);
-  EXPECT_EQ(r.errors(), 2u);
-  EXPECT_EQ(r.warnings(), near_misses + 1);
+  EXPECT_EQ(r.errors(), near_misses + 3);
+  EXPECT_EQ(r.warnings(), 0u);
 }
 
 }  // namespace
