@@ -11,6 +11,7 @@
 #include "compiler/keywords.h"
 #include "compiler/record_examples.h"
 #include "compiler/source_formats.h"
+#include "scenario/cp1252.h"
 #include "tools/cli/printing.h"
 #include "tools/diagnostics/diagnostics.h"
 #include "tools/cli/exit_status.h"
@@ -111,9 +112,11 @@ ordered_json explain_code_json(const ErrorInfo& e) {
   j["meaning"] = e.meaning;
   j["cause"] = e.cause;
   j["remedy"] = e.remedy;
+  // The texts as the compiler reads them, Windows-1252, in the UTF-8 of
+  // JSON: a warning's example may hold bytes that are no UTF-8.
   const ExampleTexts texts = example_texts(e.example);
-  j["example"]["line_source"] = texts.line ? ordered_json(*texts.line) : ordered_json(nullptr);
-  j["example"]["train_source"] = texts.train;
+  j["example"]["line_source"] = texts.line ? ordered_json(cp1252_to_utf8(*texts.line)) : ordered_json(nullptr);
+  j["example"]["train_source"] = cp1252_to_utf8(texts.train);
   return j;
 }
 

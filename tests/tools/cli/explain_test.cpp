@@ -241,6 +241,14 @@ TEST(ExplainCommand, WarningsSayWhatAllowAndDenyDo) {
     for (const std::string& part : c.says) EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out;
   }
   EXPECT_EQ(nlohmann::json::parse(explain({"321"}, true).out)["kind"], "slip");
+  // An example's bytes that are no UTF-8 (a UTF-16 byte-order mark) reach
+  // the JSON as the Windows-1252 letters the compiler reads.
+  const Captured utf16 = explain({"309"}, true);
+  EXPECT_EQ(utf16.status, 0) << utf16.err;
+  EXPECT_EQ(nlohmann::json::parse(utf16.out)["example"]["line_source"].get<std::string>().rfind("\xC3\xBF\xC3\xBE\r\n", 0),
+            0u);
+  const Captured all = explain({}, true);
+  EXPECT_EQ(nlohmann::json::parse(all.out)["codes"].size(), error_table().size());
   EXPECT_EQ(nlohmann::json::parse(explain({"310"}, true).out)["kind"], "warning");
   EXPECT_EQ(nlohmann::json::parse(explain({"16"}, true).out)["kind"], "error");
 }
