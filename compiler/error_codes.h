@@ -2,7 +2,8 @@
 // written once: its constant, its code, whether it sets ErrorPosition, what
 // went wrong and what an author can do about it. 1 to 103 are the scenario
 // format's own; 200 and up refuse inputs the format leaves open
-// (docs/decisions.md lists them). The constants below, the table both
+// (docs/decisions.md lists them); 300 to 379 are the warnings of the
+// authoring tool's check, which the compile never records. The constants below, the table both
 // programs describe errors with (compiler/error_table.h) and the README's
 // table of error codes (checked by a test) all come from this list.
 #pragma once
@@ -14,8 +15,9 @@ namespace scenario {
 // Where in a compile a code is recorded: reading one record (the reading
 // can go on past that record), reading the general section so that no
 // track grid can be sized, the cab-code placement after reading, or the
-// final checks before the files are written; or no error at all but a
-// warning of the authoring tool's check, which the compile never records.
+// final checks before the files are written. kWarning is no code of the
+// compile: the authoring tool's check gives it, of what the format accepts
+// but changes, ignores or loses (300 to 379; ErrorCode never holds one).
 enum class ErrorStage { kRecord, kNoGrid, kCabCodePass, kFinalCheck, kWarning };
 
 }  // namespace scenario
@@ -89,7 +91,58 @@ enum class ErrorStage { kRecord, kNoGrid, kCabCodePass, kFinalCheck, kWarning };
   X(kStationBeyondGrid, 205, true, kRecord, "a station's stop point lies beyond the end of the track grid",                     \
     "shorten the station's zone or move it back from the end of the line")                                             \
   X(kSlowdownEndOutside, 206, true, kRecord, "a slowdown's end lies outside the track grid",                                    \
-    "give the slowdown a positive length that ends inside the route length plus 7000 m") \
+    "give the slowdown a positive length that ends inside the route length plus 7000 m")                            \
+  X(kBeforeGeneral, 300, false, kWarning, "a record stands before the \"[generale]\" header and is skipped",           \
+    "move the record below the \"[generale]\" header")                                                                 \
+  X(kSpaceBeforeComma, 301, false, kWarning, "a space before a comma makes an empty field, which reads as 0",          \
+    "remove the space before the comma")                                                                               \
+  X(kMissingComma, 302, false, kWarning, "a comma is missing after a keyword, so the record's values move up by one",  \
+    "write a comma after the keyword")                                                                                 \
+  X(kShortRecord, 303, false, kWarning, "a record has too few values and reads the next line's keyword or header as one", \
+    "write every value of the record (scenario explain KEYWORD names them)")                                           \
+  X(kAfterFine, 304, false, kWarning, "a record after \"[fine]\" is still read", "move it above \"[fine]\", or delete it") \
+  X(kUnknownHeader, 305, false, kWarning, "a section header the source format does not know",                          \
+    "write one of the headers of the source (scenario explain lists the records of each part)")                        \
+  X(kRecordOutOfPlace, 306, false, kWarning, "a record stands in a part of the sources that does not read it",         \
+    "move it to its section")                                                                                          \
+  X(kNearKeyword, 307, false, kWarning,                                                                                \
+    "a field matches no keyword but is close to one (a letter amiss, or other capitals), and its record is skipped; "  \
+    "an error of check and compile unless allowed",                                                                    \
+    "write the keyword as the message suggests; --allow 307 makes it a warning and skips the record")                  \
+  X(kUtf8Text, 308, false, kWarning,                                                                                   \
+    "a source reads as UTF-8 (a byte-order mark, or accented letters as UTF-8 sequences) but is taken as "             \
+    "Windows-1252, so its texts arrive garbled; an error of check and compile unless allowed",                         \
+    "pass --input-encoding utf-8, or save the file as Windows-1252; --allow 308 compiles the bytes as they are")       \
+  X(kUtf16Text, 309, false, kWarning, "a source looks UTF-16 encoded, so none of its keywords or numbers is read",     \
+    "save the file as Windows-1252")                                                                                   \
+  X(kValueOutsideRange, 310, false, kWarning, "a value lies outside what the simulator reads, and is stored changed",  \
+    "write a value within the range the message names")                                                                \
+  X(kPositionSnapped, 311, false, kWarning, "a position falls between 50 m marks and takes the metre of its cell",     \
+    "write the metre the message names, where the object stands")                                                     \
+  X(kValueRounded, 312, false, kWarning, "a speed is stored rounded to a step of 5 km/h", "write a multiple of 5")    \
+  X(kSignalTimeChanged, 313, false, kWarning, "a signal's time value is not stored as written",                       \
+    "write the value stored, or give the signal a left form of 2")                                                     \
+  X(kNoWarningBoard, 314, false, kWarning,                                                                             \
+    "a slowdown starts too near the start of the line for a warning board, and gets none and no markers",             \
+    "start it further along the line if the driver needs a warning of it")                                             \
+  X(kRunOutOfOrder, 315, false, kWarning,                                                                              \
+    "a gradient, speed limit or adhesion does not begin after the cells laid before it, so it does not begin where written", \
+    "put them in rising order of position, at least 50 m apart")                                                       \
+  X(kCurveOverlap, 316, false, kWarning, "a curve overlaps the plan laid before it, so it turns less or nothing",      \
+    "put the curves in rising order of position, without overlap")                                                     \
+  X(kMontagnaReversed, 317, false, kWarning, "a montagna section written end before start marks no cell",            \
+    "write the start first and the end second")                                                                        \
+  X(kLostKeyword, 318, false, kWarning, "a keyword is the file's last field, and its record is never read",            \
+    "end the file with a line after it, such as \"[fine]\"")                                                           \
+  X(kStationsOutOfOrder, 319, false, kWarning, "stations are not in rising order of position",                        \
+    "put the stations in rising order of position")                                                                    \
+  X(kCodeBesideSignal, 320, false, kWarning,                                                                           \
+    "a code reduction written at the metre of a signal falls in the cell before the signal's",                        \
+    "nothing to change if the code should change just before the signal")                                             \
+  X(kEmptyTrainSource, 321, false, kWarning,                                                                           \
+    "the train source has no \"[generale]\" header or no record at all, so the run is empty; an error of check and "   \
+    "compile unless allowed",                                                                                          \
+    "put a line \"[generale]\" above the train records, and the records below it; --allow 321 compiles the empty run") \
   X(kTimeOutOfRange, 350, false, kWarning,                                                                           \
     "a clock or station time lies outside the day: hours 0 to 23, minutes and seconds 0 to 59",                        \
     "write the hours from 0 to 23 and the minutes and seconds from 0 to 59")                                           \
@@ -115,7 +168,7 @@ enum class ErrorStage { kRecord, kNoGrid, kCabCodePass, kFinalCheck, kWarning };
 // an author's words and a minimal example: the source text that records
 // exactly this code, its lines separated by "\n". The example is built with
 // example_line, example_train (the other source is the companion of
-// compiler/error_table.h: a bare train source, or the line source of a
+// compiler/error_table.h: a train source of one speed limit, or the line source of a
 // 10000 m route), example_both, or example_no_line_source; repeat_line asks
 // for one of its lines many times, each further along the line.
 // X(constant, cause, example)
@@ -229,6 +282,56 @@ enum class ErrorStage { kRecord, kNoGrid, kCabCodePass, kFinalCheck, kWarning };
     example_train("[generale]\n[stazioni]\nstazione, 16200, 2, 2000, 1,0,0, 1,1,0, 2,1,1, 1, 12,13,0, Borgo\n[fine]")) \
   X(kSlowdownEndOutside, "a slowdown's length is negative, or takes its end past the end of the track grid",           \
     example_train("[generale]\n[rallentamenti]\nrallentamento, 5000, 60, -6000, 0, 0, 0\n[fine]"))                 \
+  X(kBeforeGeneral, "everything before the \"[generale]\" header is skipped, records too",                           \
+    example_line("lunghezza percorso, 10000\n[generale]\nlunghezza percorso, 10000\n[fine]"))                          \
+  X(kSpaceBeforeComma, "a space ends a field, so \"100 , 3\" is the field 100, an empty field and 3",                  \
+    example_line("[generale]\nlunghezza percorso, 10000\n[pendenze]\npendenza, 100 , 3\n[fine]"))                      \
+  X(kMissingComma, "a number written after the keyword without a comma is read as part of the keyword",               \
+    example_line("[generale]\nlunghezza percorso, 10000\n[pendenze]\npendenza 100, 3\npendenza, 200, 4\n[fine]"))      \
+  X(kShortRecord, "a record reads as many fields as it has values, whatever line they stand on",                       \
+    example_line("[generale]\nlunghezza percorso, 10000\n[pendenze]\npendenza, 100\npendenza, 200, 4\n[fine]"))        \
+  X(kAfterFine, "the readers do not stop at \"[fine]\": what follows it is read as any record is",                     \
+    example_line("[generale]\nlunghezza percorso, 10000\n[fine]\nmontagna, 100, 200, 2\n[fine]"))                      \
+  X(kUnknownHeader, "a bracketed field that is none of the headers of its source, such as a misspelt one",             \
+    example_train("[generale]\n[stazion]\nvelocita, 0, 100\n[fine]"))                                                  \
+  X(kRecordOutOfPlace,                                                                                                 \
+    "a keyword of the line records in the general section or in the train source, or one of the general section "     \
+    "after it, is not looked for there",                                                                               \
+    example_line("[generale]\nlunghezza percorso, 10000\npendenza, 100, 3\n[pendenze]\n[fine]"))                       \
+  X(kNearKeyword, "a keyword with a letter amiss or, for the case-sensitive ones, other capitals opens no record",     \
+    example_line("[generale]\nlunghezza percorso, 10000\n[pendenze]\npendneza, 100, 3\n[fine]"))                       \
+  X(kUtf8Text, "the file was saved as UTF-8, as many editors do, and read without --input-encoding utf-8",             \
+    example_line("[generale]\nlunghezza percorso, 10000\n[cartelli]\ncartello_indicatore, 100, (Citt\xC3\xA0)\n[fine]")) \
+  X(kUtf16Text, "the file was saved as UTF-16: a byte-order mark FF FE or FE FF, or a NUL in every other byte",                                             \
+    example_line("\xFF\xFE\n[generale]\nlunghezza percorso, 10000\n[fine]"))                                           \
+  X(kValueOutsideRange, "a value beyond what its field holds in the simulator is wrapped or read otherwise",           \
+    example_line("[generale]\nlunghezza percorso, 10000\n[pendenze]\npendenza, 100, 300\n[fine]"))                     \
+  X(kPositionSnapped, "every object and every run takes a 50 m cell, and the position of its cell",                    \
+    example_line("[generale]\nlunghezza percorso, 10000\n[pendenze]\npendenza, 1220, 5\n[fine]"))                      \
+  X(kValueRounded, "a cell keeps speed limits, and a board its right-hand speeds, in steps of 5 km/h",                 \
+    example_train("[generale]\n[vel_limite]\nvelocita, 0, 123\n[fine]"))                                               \
+  X(kSignalTimeChanged,                                                                                                \
+    "only a signal whose left form is 2 keeps a time value, and values from 1 to 100 are read as 101",                 \
+    example_train("[generale]\n[segnali]\nsegnale, 2800, 2, 4, 1, 1, 0, 2, 2, 1, 1, 50\n[fine]"))                      \
+  X(kNoWarningBoard, "a slowdown's warning board stands 1200 m before its start, and none is laid before the line",    \
+    example_train("[generale]\n[rallentamenti]\nrallentamento, 1500, 80, 300, 0, 1, 0\n[fine]"))                       \
+  X(kRunOutOfOrder, "runs are laid in file order, each from the cells already laid on",                               \
+    example_line("[generale]\nlunghezza percorso, 10000\n[pendenze]\npendenza, 1200, 5\npendenza, 900, 3\n[fine]"))    \
+  X(kCurveOverlap, "curves are laid in file order, each from where the plan already reaches",                          \
+    example_line("[generale]\nlunghezza percorso, 10000\n[curve]\ncurvad3, 4500, 250\ncurvas2, 4600, 300\n[fine]"))    \
+  X(kMontagnaReversed, "a \"montagna\" record's end lies before its start",                                           \
+    example_line("[generale]\nlunghezza percorso, 10000\n[montagne]\nmontagna, 2000, 1000, 2\n[fine]"))                \
+  X(kLostKeyword, "the reading of a text never handles its last field, so a keyword there opens nothing",              \
+    example_train("[generale]\nvelocita, 0, 100\nsabbia"))                                                             \
+  X(kStationsOutOfOrder, "a station stands at or before the station above it in the file",                           \
+    example_train("[generale]\n[stazioni]\nstazione, 5000, 2, 200, 1,0,0, 1,1,0, 2,1,1, 1, 12,13,0, Borgo\n"          \
+                  "stazione, 4000, 2, 200, 1,0,0, 1,1,0, 2,1,1, 1, 12,30,0, Piano\n[fine]"))                           \
+  X(kCodeBesideSignal, "a code point takes the cell of its position, a signal the cell above it",                      \
+    example_train("[generale]\n[segnali]\nsegnale, 7500, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0\n[codici]\n"                     \
+                  "abbattimento, 7500, 270\n[fine]"))                                                                  \
+  X(kEmptyTrainSource,                                                                                                 \
+    "the compiler skips everything up to \"[generale]\"; without it, or without records, the run has no train data",  \
+    example_train("numero vetture, 16\nvelocita, 0, 100\n[fine]"))                                                     \
   X(kTimeOutOfRange, "an \"orologio\" record or a station's time gives an hour past 23, or minutes or seconds past 59", \
     example_train("[generale]\norologio, 25, 0, 0\n[fine]"))                                                          \
   X(kTimeBackwards,                                                                                                    \

@@ -44,7 +44,7 @@ constexpr std::array<ErrorInfo, std::size(kCodes)> joined() {
 constexpr std::array<ErrorInfo, std::size(kCodes)> kTable = joined();
 
 constexpr std::string_view kCompanionLine = "[generale]\nlunghezza percorso, 10000\n[fine]";
-constexpr std::string_view kCompanionTrain = "[generale]\n[fine]";
+constexpr std::string_view kCompanionTrain = "[generale]\nvelocita, 0, 100\n[fine]";
 
 // The lines of a text separated by "\n".
 std::vector<std::string_view> lines_of(std::string_view text) {

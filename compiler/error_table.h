@@ -64,8 +64,9 @@ struct ErrorInfo {
 [[nodiscard]] std::optional<ErrorInfo> error_info(int32_t code);
 
 // The source that an example leaves empty: "[generale]", then "lunghezza
-// percorso, 10000" for the line source, then "[fine]", lines separated by
-// "\n".
+// percorso, 10000" for the line source or "velocita, 0, 100" for the train
+// source (a train source without records is an error of the tool's check),
+// then "[fine]", lines separated by "\n".
 [[nodiscard]] std::string_view companion_example_source(ExampleSource source);
 
 // The sources of an example as the compiler reads them: Windows-1252 text

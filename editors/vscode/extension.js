@@ -1,6 +1,8 @@
 // The editor's side of the scenario sources: starts `scenario lsp` (the
 // program named by the setting scenario.serverPath) for line and train
-// sources, and restarts it when that setting changes.
+// sources, and restarts it when that setting changes. The warning codes of
+// scenario.allow and scenario.deny go to the server when it starts and on
+// every change of the settings.
 'use strict';
 
 const vscode = require('vscode');
@@ -9,7 +11,8 @@ const { LanguageClient, TransportKind } = require('vscode-languageclient/node');
 let client;
 
 function start() {
-  const command = vscode.workspace.getConfiguration('scenario').get('serverPath') || 'scenario';
+  const settings = vscode.workspace.getConfiguration('scenario');
+  const command = settings.get('serverPath') || 'scenario';
   const server = { command, args: ['lsp'], transport: TransportKind.stdio };
   client = new LanguageClient('scenario', 'Scenario sources', server, {
     documentSelector: [
@@ -18,6 +21,8 @@ function start() {
       { scheme: 'untitled', language: 'scenario-line' },
       { scheme: 'untitled', language: 'scenario-train' },
     ],
+    initializationOptions: { allow: settings.get('allow') || [], deny: settings.get('deny') || [] },
+    synchronize: { configurationSection: 'scenario' },
   });
   return client.start();
 }

@@ -1,7 +1,9 @@
 #include "tools/checks/order_warnings.h"
 
 #include "compiler/arith.h"
+#include "compiler/error_codes.h"
 #include "compiler/keywords.h"
+#include "tools/diagnostics/warning_policy.h"
 
 namespace scenario::tool {
 
@@ -17,7 +19,7 @@ int32_t as_long(int64_t v) { return static_cast<int32_t>(v); }
 void montagna_ends(const std::string& file, const ReadRecord& r, const DiagnosticSink& out) {
   const int64_t inizio = r.number("inizio"), fine = r.number("fine");
   if (fine >= inizio) return;
-  Diagnostic d = field_warning(file, r.field("fine"),
+  Diagnostic d = field_warning(error::kMontagnaReversed, file, r.field("fine"),
                                "the montagna section ends at " + metres_text(fine) + ", before its start at " +
                                    metres_text(inizio) + ": a section written end before start marks no cell",
                                "write the start first and the end second");
@@ -27,7 +29,7 @@ void montagna_ends(const std::string& file, const ReadRecord& r, const Diagnosti
 
 void lost_keyword(const std::string& file, const SourceWalk& walk, const DiagnosticSink& out) {
   if (!walk.lost_keyword) return;
-  out(field_warning(file, *walk.lost_keyword,
+  out(field_warning(error::kLostKeyword, file, *walk.lost_keyword,
                     "\"" + walk.lost_keyword->text +
                         "\" is the file's last field, and the last field of a text is never read: its record is lost",
                     "end the file with a line after it, such as \"[fine]\""));
@@ -52,7 +54,8 @@ void RunOrder::record(const std::string& file, const ReadRecord& r, const Diagno
                   line_text(reached_line_) + "): they are laid in file order, so this one cannot begin before the " +
                   "cells already laid and does not begin at " + metres_text(p);
     Diagnostic d =
-        field_warning(file, r.field("posizione"), message, "put them in rising order of position, at least 50 m apart");
+        field_warning(error::kRunOutOfOrder, file, r.field("posizione"), message,
+                      "put them in rising order of position, at least 50 m apart");
     d.metres = as_long(p);
     d.cell = n;
     found(std::move(d));
@@ -75,7 +78,7 @@ void LineOrderWarnings::record(const ReadRecord& r) {
       const std::string laid = "the plan is laid in file order and already reaches " + metres_text(reach) +
                                " (the curve at " + line_text(plan_line_) + ")";
       Diagnostic d =
-          field_warning(file_, r.field("inizio"),
+          field_warning(error::kCurveOverlap, file_, r.field("inizio"),
                         end <= reach ? "the curve from " + metres_text(start) + " to " + metres_text(end) +
                                            " lies within the plan laid before it: " + laid + ", so it turns nothing"
                                      : "the curve from " + metres_text(start) + " overlaps the one before it: " + laid +
@@ -108,7 +111,7 @@ void TrainOrderWarnings::record(const ReadRecord& r) {
   if (r.is(formats::train_record(kw::kStation))) {
     const int64_t p = r.number("posizione");
     if (station_position_ && p <= *station_position_) {
-      Diagnostic d = field_warning(file_, r.field("posizione"),
+      Diagnostic d = field_warning(error::kStationsOutOfOrder, file_, r.field("posizione"),
                                    "stations come in rising order of position: the station at " + metres_text(p) +
                                        " comes after one at " + metres_text(*station_position_) + " (" +
                                        line_text(station_line_) + ")",
@@ -129,7 +132,7 @@ void TrainOrderWarnings::record(const ReadRecord& r) {
     if (signal_cell == code_cell) return;
     const std::string at = std::to_string(p);
     Diagnostic d = field_warning(
-        file_, r.field("posizione"),
+        error::kCodeBesideSignal, file_, r.field("posizione"),
         "the code reduction at " + metres_text(p) + " falls in cell " + std::to_string(code_cell) +
             ", the signal at the same metre (" + line_text(s->second) + ") in cell " + std::to_string(signal_cell) +
             ": a code point takes the cell of its position (" + at + " / 50), a signal the cell above it (" + at +
@@ -142,16 +145,23 @@ void TrainOrderWarnings::record(const ReadRecord& r) {
 }
 
 void TrainOrderWarnings::end(const SourceWalk& walk) {
+  const std::string allow = " (--allow " + std::to_string(error::kEmptyTrainSource) + " compiles the empty run)";
   if (!walk.general_found) {
-    Diagnostic d;
-    d.severity = Severity::kWarning;
+    Diagnostic d = coded_warning(error::kEmptyTrainSource);
     d.file = file_;
     d.message =
         "the train source has no \"[generale]\" header: everything before that header is skipped, so none of its "
         "records is read and the compile succeeds with an empty run";
-    d.remedy = "put a line \"[generale]\" above the train records";
+    d.remedy = "put a line \"[generale]\" above the train records" + allow;
     found_(std::move(d));
     return;
+  }
+  if (!walk.record_opened) {
+    Diagnostic d = coded_warning(error::kEmptyTrainSource);
+    d.file = file_;
+    d.message = "the train source has no record after \"[generale]\": the compile succeeds with an empty run";
+    d.remedy = "write the train's records below \"[generale]\"" + allow;
+    found_(std::move(d));
   }
   lost_keyword(file_, walk, found_);
 }

@@ -2,7 +2,8 @@
 // author most likely did not mean: runs (gradients, speed limits, adhesion)
 // and stations out of rising order, curves that overlap, a montagna written
 // end before start, a signal and a code reduction written at the same metre
-// that fall into different cells, a train source without "[generale]", and
+// that fall into different cells, a train source without "[generale]" or
+// without records (an error unless allowed: the run is empty), and
 // a keyword that is its text's last field, which is never read. Each record
 // is looked at as it is read; what the warnings need of the records before
 // it is kept as a few numbers, not as the records.

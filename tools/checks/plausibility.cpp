@@ -62,7 +62,7 @@ class Warnings {
     if (r.is(formats::line_record(kw::kCurve))) {
       const int64_t length = r.number("lunghezza");
       if (length <= 0)
-        found_(coded(field_warning(in_.line_file, r.field("lunghezza"),
+        found_(coded(field_warning(error::kCurveNotPositive, in_.line_file, r.field("lunghezza"),
                                    "a curve of " + metres_text(length) + " vanishes: the plan turns nowhere",
                                    "give the curve a positive length, or leave the record out"),
                      error::kCurveNotPositive, r.number("inizio")));
@@ -102,11 +102,11 @@ class Warnings {
       if (before.seconds - s.seconds > kHalfDay) {
         if (midnight) continue;
         midnight = true;
-        found_(coded(field_warning(in_.train_file, s.hours, "the run passes midnight: " + between,
+        found_(coded(field_warning(error::kRunPastMidnight, in_.train_file, s.hours, "the run passes midnight: " + between,
                                    "nothing to mend if the train runs past midnight"),
                      error::kRunPastMidnight, s.position));
       } else {
-        found_(coded(field_warning(in_.train_file, s.hours, "the time goes back along the run: " + between,
+        found_(coded(field_warning(error::kTimeBackwards, in_.train_file, s.hours, "the time goes back along the run: " + between,
                                    "give the stations times that rise along the line"),
                      error::kTimeBackwards, s.position));
       }
@@ -124,7 +124,7 @@ class Warnings {
       seconds = seconds * 60 + v;
       if (v >= 0 && v <= kHighest[i]) continue;
       within = false;
-      found_(coded(field_warning(in_.train_file, r.field(t.names[i]),
+      found_(coded(field_warning(error::kTimeOutOfRange, in_.train_file, r.field(t.names[i]),
                                  what + " has " + std::to_string(v) + " " + std::string(kPart[i]) +
                                      ", outside the day (0 to " + std::to_string(kHighest[i]) + ")",
                                  "write " + std::string(kPart[i]) + " from 0 to " + std::to_string(kHighest[i])),
@@ -139,7 +139,7 @@ class Warnings {
   void past_the_end(const std::string& file, const ReadRecord& r, const std::string& what) {
     const int64_t p = r.number("posizione");
     if (!route_ || p <= *route_ || !has_grid() || !in_.model->in_grid(object_cell(static_cast<int32_t>(p)))) return;
-    found_(coded(field_warning(file, r.field("posizione"),
+    found_(coded(field_warning(error::kPastEndOfLine, file, r.field("posizione"),
                                what + " at " + metres_text(p) + " stands past the end of the line at " +
                                    metres_text(*route_) + ", on the grid's 7000 m beyond it",
                                "move it to the route length or before, or lengthen the route"),
@@ -158,7 +158,7 @@ class Warnings {
     int32_t limit = 0;
     for (int64_t c = first; c <= last; ++c) limit = std::max(limit, speed_of_byte(m.cell(c).speed));
     if (first > last || limit == 0 || v < limit) return;
-    found_(coded(field_warning(in_.train_file, r.field("v"),
+    found_(coded(field_warning(error::kSlowdownNotBelowLimit, in_.train_file, r.field("v"),
                                "the slowdown's " + std::to_string(v) + " km/h is not below the speed limit of " +
                                    std::to_string(limit) + " km/h where it lies: it slows the train nowhere",
                                "give the slowdown a speed below " + std::to_string(limit) +

@@ -6,6 +6,7 @@
 
 #include "compiler/keywords.h"
 #include "compiler/source_walk.h"
+#include "tools/diagnostics/warning_policy.h"
 
 namespace scenario::tool {
 
@@ -36,6 +37,7 @@ class Reader {
   void general_header(const Field&) { out_.general_found = true; }
 
   void record(const Field& keyword, const formats::RecordFormat& format, SourcePart) {
+    out_.record_opened = true;
     r_.format = &format;
     r_.keyword = keyword;
     r_.fields.clear();
@@ -137,9 +139,9 @@ std::optional<int64_t> route_length_of(std::string_view line_bytes, bool with_pr
   return length;
 }
 
-Diagnostic field_warning(const std::string& file, const Field& at, std::string message, std::string remedy) {
-  Diagnostic d;
-  d.severity = Severity::kWarning;
+Diagnostic field_warning(int32_t code, const std::string& file, const Field& at, std::string message,
+                         std::string remedy) {
+  Diagnostic d = coded_warning(code);
   d.file = file;
   d.line = at.line;
   d.column = at.column;

@@ -41,6 +41,7 @@ struct ReadRecord {
 // What a walk of a source found besides its records.
 struct SourceWalk {
   bool general_found = false;  // the text holds "[generale]"
+  bool record_opened = false;  // a keyword opened a record, read to its end or not
   // A keyword that is the text's last field: the scanner never handles it.
   std::optional<Field> lost_keyword;
 };
@@ -63,8 +64,8 @@ using RecordVisit = std::function<void(const ReadRecord&)>;
 [[nodiscard]] std::optional<int64_t> route_length_of(std::string_view line_bytes, bool with_profile,
                                                      std::span<const SourceLocation> left_out = {});
 
-// A warning about one field of a source.
-[[nodiscard]] Diagnostic field_warning(const std::string& file, const Field& at, std::string message,
+// A warning of the code (compiler/error_codes.h) about one field of a source.
+[[nodiscard]] Diagnostic field_warning(int32_t code, const std::string& file, const Field& at, std::string message,
                                        std::string remedy);
 
 // A position as an author reads it in a message: "7520 m".

@@ -10,7 +10,9 @@
 #include "compiler/source_formats.h"
 #include "compiler/source_walk.h"
 #include "scenario/cp1252.h"
+#include "compiler/error_codes.h"
 #include "tools/diagnostics/keyword_suggestion.h"
+#include "tools/diagnostics/warning_policy.h"
 
 namespace scenario::tool {
 
@@ -59,9 +61,8 @@ class Linter {
   Linter(const std::string& file, SourceKind kind, bool with_profile, const DiagnosticSink& found)
       : file_(file), kind_(kind), with_profile_(with_profile), found_(found) {}
 
-  void warn(int line, int column, std::string message, std::string remedy = {}, int length = 0) {
-    Diagnostic d;
-    d.severity = Severity::kWarning;
+  void warn(int32_t code, int line, int column, std::string message, std::string remedy = {}, int length = 0) {
+    Diagnostic d = coded_warning(code);
     d.file = file_;
     d.line = line;
     d.column = column;
@@ -87,7 +88,7 @@ class Linter {
 
   void general_header(const Field&) {
     for (const Field& k : records_before_)
-      warn(k.line, k.column,
+      warn(error::kBeforeGeneral, k.line, k.column,
            "\"" + k.text + "\" stands before \"[generale]\"; everything before that header is skipped",
            "move the record below the \"[generale]\" header");
     records_before_.clear();
@@ -95,7 +96,7 @@ class Linter {
 
   void record(const Field& keyword, const formats::RecordFormat& format, SourcePart) {
     if (after_fine_)
-      warn(keyword.line, keyword.column, "the record \"" + keyword.text + "\" after \"[fine]\" is still read",
+      warn(error::kAfterFine, keyword.line, keyword.column, "the record \"" + keyword.text + "\" after \"[fine]\" is still read",
            "move it above \"[fine]\", or delete it");
     keyword_ = &keyword;
     format_ = &format;
@@ -121,7 +122,7 @@ class Linter {
     }
     if (previous_ && previous_->delimiter == Delimiter::kSpace && f.text.empty() && f.delimiter == Delimiter::kComma) {
       const int after = previous_->column == 0 ? 0 : reported_number(previous_->column + previous_->text.size());
-      warn(previous_->line, after,
+      warn(error::kSpaceBeforeComma, previous_->line, after,
            "a space before a comma makes an empty field, which reads as 0; the fields after it move up by one",
            "remove the space before the comma");
     }
@@ -171,7 +172,7 @@ class Linter {
   // keyword or header there becomes one of its values, and the compile
   // stops at that field, a line below the record that lacks the values.
   void short_record(const Field& keyword, const formats::RecordFormat& format, size_t index, const Field& taken) {
-    warn(keyword.line, keyword.column,
+    warn(error::kShortRecord, keyword.line, keyword.column,
          "the record \"" + keyword.text + "\" has " + std::to_string(index) + " of its " +
              std::to_string(format.fields.size()) + " values: its " + std::string(format.fields[index].name) +
              " is read from \"" + taken.text + "\" on line " + std::to_string(taken.line),
@@ -193,7 +194,7 @@ class Linter {
     if (!kw::matches(format.keyword, word)) return false;
     const std::string number = keyword.text.substr(*at);
     const int column = keyword.column == 0 ? 0 : reported_number(uint64_t(keyword.column) + *at);
-    warn(keyword.line, column,
+    warn(error::kMissingComma, keyword.line, column,
          "a comma is missing after the keyword \"" + std::string(word) + "\": " + number +
              " is read as part of the keyword, so every value of the record moves up by one field",
          "write a comma after the keyword: \"" + std::string(word) + ", " + number + "\"",
@@ -210,14 +211,14 @@ class Linter {
     if (read_as_record) message += "; it is read as a record";
     std::string known_list;
     for (std::string_view k : known) known_list += (known_list.empty() ? "" : ", ") + std::string(k);
-    warn(f.line, f.column, message, "the headers are " + known_list);
+    warn(error::kUnknownHeader, f.line, f.column, message, "the headers are " + known_list);
   }
 
   void unread(const Field& f, std::span<const kw::Row> rows, const char* elsewhere_rows_name,
               std::span<const kw::Row> elsewhere_rows, const char* elsewhere_where) {
     if (f.text.empty()) return;
     if (first_match(elsewhere_rows, f.text)) {
-      warn(f.line, f.column,
+      warn(error::kRecordOutOfPlace, f.line, f.column,
            "\"" + f.text + "\" is " + elsewhere_rows_name + "; " + elsewhere_where + " it is not read",
            "move it to its section");
       return;
@@ -226,7 +227,7 @@ class Linter {
       if (row.ignore_case) continue;
       const kw::Row any_case{row.first, row.second, true, row.written};
       if (kw::matches(any_case, f.text)) {
-        warn(f.line, f.column,
+        warn(error::kNearKeyword, f.line, f.column,
              "\"" + f.text + "\" matches no keyword: this keyword is case-sensitive; did you mean " +
                  std::string(row.written) + "?",
              "write the keyword in lower case");
@@ -234,7 +235,10 @@ class Linter {
       }
     }
     if (auto s = suggest_keyword(f.text, rows))
-      warn(f.line, f.column, "\"" + f.text + "\" matches no keyword and is skipped; did you mean " + *s + "?");
+      warn(error::kNearKeyword, f.line, f.column,
+           "\"" + f.text + "\" matches no keyword and is skipped; did you mean " + *s + "?",
+           "write the keyword as suggested; --allow " + std::to_string(error::kNearKeyword) +
+               " makes this a warning and the record is skipped");
   }
 
   std::string file_;
@@ -289,8 +293,7 @@ Guess guess_encoding(std::string_view bytes, bool utf8) {
 void check_encoding(const std::string& file, std::string_view bytes, bool utf8, const DiagnosticSink& found) {
   const Guess guess = guess_encoding(bytes, utf8);
   if (guess == Guess::kWindows1252) return;
-  Diagnostic d;
-  d.severity = Severity::kWarning;
+  Diagnostic d = coded_warning(guess == Guess::kUtf8Mark || guess == Guess::kUtf8 ? error::kUtf8Text : error::kUtf16Text);
   d.file = file;
   d.line = 1;
   d.column = 1;
@@ -300,7 +303,7 @@ void check_encoding(const std::string& file, std::string_view bytes, bool utf8, 
         "where the mark is three letters before the first field and accented texts would arrive garbled";
     d.remedy =
         "pass --input-encoding utf-8 to convert it while compiling (the mark is dropped), or save the file as "
-        "Windows-1252 without a mark";
+        "Windows-1252 without a mark (--allow 308 compiles the bytes as they are)";
   } else if (guess == Guess::kUtf8) {
     uint64_t line = 1, column = 1;
     for (unsigned char c : bytes) {
@@ -317,7 +320,9 @@ void check_encoding(const std::string& file, std::string_view bytes, bool utf8, 
     d.message =
         "the file looks UTF-8 encoded; the simulator reads Windows-1252, so its accented texts would arrive "
         "garbled";
-    d.remedy = "pass --input-encoding utf-8 to convert it while compiling, or save the file as Windows-1252";
+    d.remedy =
+        "pass --input-encoding utf-8 to convert it while compiling, or save the file as Windows-1252 (--allow 308 "
+        "compiles the bytes as they are)";
   } else {
     d.message = std::string("the file looks UTF-16 encoded (") +
                 (guess == Guess::kUtf16LittleEndian ? "little" : "big") +

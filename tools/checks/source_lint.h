@@ -2,6 +2,8 @@
 // almost certainly a slip. It reads the bytes with the compiler's walk of
 // sections and records (compiler/source_walk.h) and keyword tables, and
 // never changes what the compiler reads: warnings change no output byte.
+// Each kind has its code (compiler/error_codes.h, 300 and up); the slips
+// that lose data (a near miss, a UTF-8 text) come as errors.
 //   - a space before a comma inside a record (it makes an empty field);
 //   - a comma missing after a keyword ("segnale   1800, ..."), at the number
 //     taken for part of the keyword;

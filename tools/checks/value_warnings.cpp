@@ -5,6 +5,7 @@
 
 #include "compiler/arith.h"
 #include "compiler/cell_values.h"
+#include "compiler/error_codes.h"
 #include "compiler/keywords.h"
 #include "compiler/line_objects.h"
 #include "compiler/record_outcome.h"
@@ -83,7 +84,8 @@ class Warnings {
     std::string message = std::string(f.name) + " " + value_text(f, v) + " lies outside what the simulator reads (" +
                           formats::expects(f) + ")";
     if (const auto s = stored_outside(r, i)) message += ": " + *s;
-    found_(field_warning(file_, r.fields[i], std::move(message), "write a value of " + formats::expects(f)));
+    found_(field_warning(error::kValueOutsideRange, file_, r.fields[i], std::move(message),
+                         "write a value of " + formats::expects(f)));
     return true;
   }
 
@@ -190,7 +192,7 @@ class Warnings {
   void snap(const Field& at, const std::string& what, const std::string& verb, int64_t written, int64_t metres,
             int64_t cell, const std::string& why) {
     if (metres == written) return;
-    Diagnostic d = field_warning(file_, at,
+    Diagnostic d = field_warning(error::kPositionSnapped, file_, at,
                                  what + " at " + metres_text(written) + " " + verb + " at " + metres_text(metres) +
                                      ", in cell " + std::to_string(cell) + ": " + why,
                                  "write " + std::to_string(metres) + ", the metre it takes");
@@ -206,7 +208,7 @@ class Warnings {
     if (cell <= 0) return;  // a run from the start of the line
     const int64_t metres = object_position(cell, cell_kind::kNothing);
     if (metres == p) return;
-    Diagnostic d = field_warning(file_, r.field(field),
+    Diagnostic d = field_warning(error::kPositionSnapped, file_, r.field(field),
                                  what + " from " + metres_text(p) + " begins at " + metres_text(metres) + ", in cell " +
                                      std::to_string(cell) + ": a 50 m cell holds one value",
                                  "write " + std::to_string(metres) + ", where it begins");
@@ -229,7 +231,7 @@ class Warnings {
     const int64_t v = r.number("velocita");
     const auto b = speed_byte(as_long(v));
     if (!b || speed_of_byte(*b) == v) return;
-    found_(field_warning(file_, r.field("velocita"),
+    found_(field_warning(error::kValueRounded, file_, r.field("velocita"),
                          "a speed limit of " + std::to_string(v) + " km/h is stored as " +
                              std::to_string(speed_of_byte(*b)) + " km/h: a cell holds limits in steps of 5 km/h",
                          "write a multiple of 5"));
@@ -244,7 +246,7 @@ class Warnings {
       if (!with || !without) continue;
       const int64_t kept = (int64_t{*with} - *without) * 5;
       if (kept == right) continue;
-      found_(field_warning(file_, r.field(rank[1]),
+      found_(field_warning(error::kValueRounded, file_, r.field(rank[1]),
                            "the right board's speed for rank " + std::string(rank[2]) + " of " + std::to_string(right) +
                                " km/h is stored as " + std::to_string(kept) +
                                " km/h: the board keeps the right-hand speed in steps of 5 km/h",
@@ -261,7 +263,7 @@ class Warnings {
                                           " is not stored: only a signal whose left form (sx) is 2 keeps a time value"
                                     : "a time value of " + std::to_string(tempo) + " is stored as " +
                                           std::to_string(c.timer) + ": values from 1 to 100 are read as 101";
-    found_(field_warning(file_, r.field("tempo"), message,
+    found_(field_warning(error::kSignalTimeChanged, file_, r.field("tempo"), message,
                          c.timer == 0 ? "write 0, or give the signal a left form of 2"
                                       : "write " + std::to_string(c.timer) + ", the value stored"));
   }
@@ -283,7 +285,7 @@ class Warnings {
     if (!start) return;
     if (!cell_of_kind(m, cell_kind::kWarningBoard)) {
       Diagnostic d = field_warning(
-          file_, r.field("x"),
+          error::kNoWarningBoard, file_, r.field("x"),
           "the slowdown at " + metres_text(x) +
               " starts too near the start of the line for a warning board: it gets no warning board and no markers",
           "start it further along the line if the driver needs a warning of it");
@@ -298,7 +300,7 @@ class Warnings {
     const int64_t written = int64_t{x} + l, metres = object_position(end, cell_kind::kSlowdownEnd);
     if (metres == written) return;
     Diagnostic d =
-        field_warning(file_, r.field("l"),
+        field_warning(error::kPositionSnapped, file_, r.field("l"),
                       "the slowdown's end at " + metres_text(written) + " is marked at " + metres_text(metres) +
                           ", in cell " + std::to_string(end) + ": its end takes the 50 m cell of its position",
                       "write a length of " + std::to_string(metres - x) + ", where it ends");

@@ -11,10 +11,12 @@
 #include "compiler/keywords.h"
 #include "compiler/record_examples.h"
 #include "compiler/source_formats.h"
+#include "scenario/cp1252.h"
 #include "tools/cli/printing.h"
 #include "tools/diagnostics/diagnostics.h"
 #include "tools/cli/exit_status.h"
 #include "tools/diagnostics/keyword_suggestion.h"
+#include "tools/diagnostics/warning_policy.h"
 
 namespace scenario::tool {
 
@@ -79,8 +81,15 @@ std::string example_source_lines(const ErrorExample& e, ExampleSource source) {
 }
 
 std::string explain_code_text(const ErrorInfo& e) {
-  std::string out = "error " + std::to_string(e.code) + ": " + std::string(e.meaning) + "\n";
-  if (e.stage == ErrorStage::kFinalCheck)
+  const bool warning = e.stage == ErrorStage::kWarning;
+  std::string out = (warning ? "warning " : "error ") + std::to_string(e.code) + ": " + std::string(e.meaning) + "\n";
+  if (warning && loses_data(e.code))
+    out += "  a slip that loses data: an error of check and compile; --allow " + std::to_string(e.code) +
+           " makes it a warning\n";
+  else if (warning)
+    out += "  a warning of check: the compile writes as it would without it; --allow " + std::to_string(e.code) +
+           " leaves it out, --deny " + std::to_string(e.code) + " makes it an error\n";
+  else if (e.stage == ErrorStage::kFinalCheck)
     out += "  a final check: ErrorCode keeps what the compile left in it, and no file is written\n";
   else
     out += "  sets ErrorPosition: " + std::string(e.sets_position ? "yes, to the position it concerns" : "no") + "\n";
@@ -88,7 +97,8 @@ std::string explain_code_text(const ErrorInfo& e) {
   out += "  what to do: " + std::string(e.remedy) + "\n\n";
   const ErrorExample& x = e.example;
   out += (e.stage == ErrorStage::kFinalCheck ? "Example: these sources fail final check "
-                                              : "Example: these sources record error ") +
+           : warning                           ? "Example: check of these sources gives warning "
+                                               : "Example: these sources record error ") +
          std::to_string(e.code) + "\n";
   // The source the example is about comes first; a companion is any such
   // source.
@@ -114,12 +124,15 @@ ordered_json explain_code_json(const ErrorInfo& e) {
   j["code"] = e.code;
   j["name"] = e.name;
   j["sets_position"] = e.sets_position;
+  j["kind"] = e.stage != ErrorStage::kWarning ? "error" : loses_data(e.code) ? "slip" : "warning";
   j["meaning"] = e.meaning;
   j["cause"] = e.cause;
   j["remedy"] = e.remedy;
+  // The texts as the compiler reads them, Windows-1252, in the UTF-8 of
+  // JSON: a warning's example may hold bytes that are no UTF-8.
   const ExampleTexts texts = example_texts(e.example);
-  j["example"]["line_source"] = texts.line ? ordered_json(*texts.line) : ordered_json(nullptr);
-  j["example"]["train_source"] = texts.train;
+  j["example"]["line_source"] = texts.line ? ordered_json(cp1252_to_utf8(*texts.line)) : ordered_json(nullptr);
+  j["example"]["train_source"] = cp1252_to_utf8(texts.train);
   return j;
 }
 

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <optional>
+#include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,8 @@ struct PlotOptions {
   std::vector<std::string> files;  // TRACK_FILE [PROFILE_FILE], or LINE_SOURCE TRAIN_SOURCE
   std::string out;
   InputEncoding encoding = InputEncoding::kWindows1252;
+  std::set<int32_t> allow;  // warning codes of --allow and --deny, for sources
+  std::set<int32_t> deny;
   // The stretch to draw, in kilometres from the start of the grid; a bound
   // not given is the grid's start or end.
   std::optional<double> from_km;

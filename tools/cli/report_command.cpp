@@ -39,6 +39,8 @@ int run_report(const ReportOptions& o, std::FILE* out, std::FILE* err) {
     s.route = o.route;
     s.train = o.train;
     s.encoding = o.encoding;
+    s.allow = o.allow;
+    s.deny = o.deny;
     Result<SourceSession> opened = SourceSession::open(s, "report");
     if (!opened.ok()) {
       print_text(err, opened.failure().message);

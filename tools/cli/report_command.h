@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <optional>
+#include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,8 @@ struct ReportOptions {
   std::optional<std::string> route;
   std::optional<std::string> train;
   InputEncoding encoding = InputEncoding::kWindows1252;
+  std::set<int32_t> allow;  // warning codes of --allow and --deny, for sources
+  std::set<int32_t> deny;
 };
 
 // Writes the page. Returns 0 written and clean; 1 written, but the sources

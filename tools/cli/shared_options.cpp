@@ -1,5 +1,10 @@
 #include "tools/cli/shared_options.h"
 
+#include <memory>
+#include <vector>
+
+#include "tools/diagnostics/warning_policy.h"
+
 namespace scenario::tool {
 
 void add_source_files(CLI::App& command, SourceOptions& o) {
@@ -42,6 +47,35 @@ void add_sources(CLI::App& command, SourceOptions& o) {
                      "Encoding of the source files: windows-1252 (the default) or utf-8, which converts them to "
                      "Windows-1252 before compiling");
   command.add_flag("--werror", o.werror, "Treat warnings as errors");
+  add_warning_choices(command, o.allow, o.deny);
+}
+
+void add_warning_choices(CLI::App& command, std::set<int32_t>& allow, std::set<int32_t>& deny) {
+  struct Choice {
+    const char* name;
+    std::set<int32_t>& codes;
+    bool allowing;
+    const char* help;
+  };
+  const Choice choices[] = {
+      {"--allow", allow, true,
+       "Leave out the warnings of CODE (a comma list, or repeat the option); a slip that loses data (307, 308, 321) "
+       "stays as a warning instead of an error"},
+      {"--deny", deny, false, "Count the warnings of CODE as errors (a comma list, or repeat the option)"},
+  };
+  for (const Choice& c : choices) {
+    // The words are kept by the option's own callback.
+    auto words = std::make_shared<std::vector<std::string>>();
+    command.add_option(c.name, *words, c.help)
+        ->type_name("CODE")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->check([allowing = c.allowing](const std::string& word) { return parse_codes({word}, allowing).problem; })
+        ->each([words, &codes = c.codes, allowing = c.allowing](const std::string& word) {
+          const CodeList list = parse_codes({word}, allowing);
+          codes.insert(list.codes.begin(), list.codes.end());
+        });
+  }
 }
 
 void add_json(CLI::App& command, bool& json, const std::string& help) { command.add_flag("--json", json, help); }

@@ -25,8 +25,13 @@ void DiagnosticBound::count(Group& g, const Diagnostic& d) {
   if (d.stands_for_more()) {
     g.more_errors += d.more_errors;
     g.more_warnings += d.more_warnings;
+    for (const auto& [code, n] : d.more_by_code) {
+      g.more_by_code[code].errors += n.errors;
+      g.more_by_code[code].warnings += n.warnings;
+    }
   } else {
     (d.severity == Severity::kError ? g.more_errors : g.more_warnings) += 1;
+    if (d.code) (d.severity == Severity::kError ? g.more_by_code[*d.code].errors : g.more_by_code[*d.code].warnings) += 1;
   }
 }
 
@@ -55,8 +60,11 @@ std::vector<Diagnostic> DiagnosticBound::take() {
   for (Group& g : groups_) {
     std::sort_heap(g.kept.begin(), g.kept.end(), listed_before);
     for (Kept& k : g.kept) out.push_back(std::move(k.d));
-    if (g.more_errors + g.more_warnings > 0) out.push_back(more_problems(g.file, g.more_errors, g.more_warnings));
-    g = Group{g.file, {}, 0, 0};
+    if (g.more_errors + g.more_warnings > 0) {
+      out.push_back(more_problems(g.file, g.more_errors, g.more_warnings));
+      out.back().more_by_code = std::move(g.more_by_code);
+    }
+    g = Group{g.file, {}, 0, 0, {}};
   }
   return out;
 }

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,7 @@ class DiagnosticBound {
     std::vector<Kept> kept;  // a heap whose top is the last in listing order
     size_t more_errors = 0;
     size_t more_warnings = 0;
+    std::map<int32_t, ProblemCount> more_by_code;
   };
 
   [[nodiscard]] size_t group_of(const Diagnostic& d) const;

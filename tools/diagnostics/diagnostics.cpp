@@ -148,7 +148,13 @@ std::string shown_text(std::string_view bytes, ShownAs as) {
 
 std::string format_diagnostic(const Diagnostic& d, const std::string& program) {
   std::string out = place(d, program) + ": " + severity_word(d.severity) + ": " + readable(d.message);
-  if (d.code) out += " [code " + std::to_string(*d.code) + "]";
+  if (d.code) {
+    // A warning's code names its row of the table, whatever the severity
+    // the author's choice gave it: the code --allow and --deny take.
+    const std::optional<ErrorInfo> info = error_info(*d.code);
+    const bool warning = info && info->stage == ErrorStage::kWarning;
+    out += (warning ? " [warning " : " [code ") + std::to_string(*d.code) + "]";
+  }
   out += "\n";
   for (const RelatedNote& n : d.related) {
     Diagnostic at;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,12 @@
 namespace scenario::tool {
 
 enum class Severity { kError, kWarning };
+
+// How many errors and warnings.
+struct ProblemCount {
+  size_t errors = 0;
+  size_t warnings = 0;
+};
 
 // A place in a source that a diagnostic refers to besides its own: the
 // record that already holds a cell, the slowdown a cab-code error concerns.
@@ -33,7 +40,8 @@ struct Diagnostic {
   std::string file;  // as the author named it; empty when no file is concerned
   int line = 0;      // 1-based; 0 when the diagnostic concerns no line
   int column = 0;
-  std::optional<int32_t> code;  // the ErrorCode of a compile error
+  // The ErrorCode of a compile error, or the code of a warning (300 and up).
+  std::optional<int32_t> code;
   std::string message;
   std::string remedy;  // what the author can do; printed as a note
   int length = 0;      // bytes of the field concerned from column on; 0 when not known
@@ -49,6 +57,9 @@ struct Diagnostic {
   // is that of the worst of them.
   size_t more_errors = 0;
   size_t more_warnings = 0;
+  // Of those, the ones that have a code, by code: what --allow and --deny
+  // need to count them again.
+  std::map<int32_t, ProblemCount> more_by_code{};
 
   [[nodiscard]] bool stands_for_more() const { return more_errors + more_warnings > 0; }
 };
@@ -62,10 +73,6 @@ using DiagnosticSink = std::function<void(Diagnostic)>;
 
 // The errors and warnings a listing tells of, those its last diagnostic
 // stands for included.
-struct ProblemCount {
-  size_t errors = 0;
-  size_t warnings = 0;
-};
 [[nodiscard]] ProblemCount count_problems(const std::vector<Diagnostic>& diagnostics);
 
 // How the bytes of a text show on a terminal or in a message: every letter

@@ -24,10 +24,12 @@ nlohmann::json location(const PairSide& side, int line, int column, int length) 
 nlohmann::json to_json(const Position& p) { return {{"line", p.line}, {"character", p.character}}; }
 nlohmann::json to_json(const Range& r) { return {{"start", to_json(r.start)}, {"end", to_json(r.end)}}; }
 
-SourceSession session_of_pairing(const SourcePairing& pair) {
+SourceSession session_of_pairing(const SourcePairing& pair, const WarningPolicy& policy) {
   SourceOptions o;
   o.line_source = pair.line.name;
   o.train_source = pair.train.name;
+  o.allow = policy.allow;
+  o.deny = policy.deny;
   return SourceSession::of_texts(o, ScenarioNames{pair.route, pair.train_number, {}}, pair.line.text.cp1252(),
                                  pair.train.text.cp1252());
 }

@@ -8,13 +8,15 @@
 
 #include "tools/session/source_session.h"
 #include "tools/diagnostics/diagnostic_bound.h"
+#include "tools/diagnostics/warning_policy.h"
 #include "tools/ide/lsp_text.h"
 #include "tools/lsp/lsp_workspace.h"
 
 namespace scenario::tool::lsp {
 
-// The session of the pair's texts, with the file names the pair gives.
-[[nodiscard]] SourceSession session_of_pairing(const SourcePairing& pair);
+// The session of the pair's texts, with the file names the pair gives and
+// the warning codes the editor's settings allow and deny.
+[[nodiscard]] SourceSession session_of_pairing(const SourcePairing& pair, const WarningPolicy& policy = {});
 
 // Which of the pair's documents to publish for.
 enum class Side { kLine, kTrain };

@@ -1,7 +1,9 @@
 #include "tools/lsp/lsp_server.h"
 
 #include <algorithm>
+#include <set>
 #include <stdexcept>
+#include <tuple>
 
 #include "tools/lsp/lsp_assist.h"
 #include "tools/lsp/lsp_diagnostics.h"
@@ -71,6 +73,13 @@ std::string full_text(json& params) {
 }
 
 }  // namespace
+
+std::string Server::policy_key() const {
+  std::string key;
+  for (const int32_t c : policy_.allow) key.append("a").append(std::to_string(c));
+  for (const int32_t c : policy_.deny) key.append("d").append(std::to_string(c));
+  return key + '\n';
+}
 
 json Server::framing_error(const std::string& problem) {
   return error_reply(nullptr, rpc_error::kParseError, "the input is no message: " + problem);
@@ -143,6 +152,8 @@ json Server::request(const std::string& method, const json& params, std::vector<
   if (method == "initialize") {
     if (initialized_) throw ProtocolError(rpc_error::kInvalidRequest, "the server is initialized already");
     initialized_ = true;
+    if (const auto o = params.find("initializationOptions"); o != params.end() && o->is_object())
+      take_settings(*o, out);
     return capabilities();
   }
   if (method == "shutdown") {
@@ -202,6 +213,20 @@ void Server::notification(const std::string& method, json& params, std::vector<j
     // The partners now pair with the file on disk.
     for (const std::string& o : others)
       if (const Document* d = workspace_.find(o)) publish(*d, out);
+  } else if (method == "workspace/didChangeConfiguration") {
+    const json settings = params.value("settings", json::object());
+    if (!settings.is_object() || !settings.contains("scenario") || !settings.at("scenario").is_object()) return;
+    take_settings(settings.at("scenario"), out);
+    // The open sources are checked again under the new settings.
+    std::vector<std::string> published;
+    for (const auto& [uri, diagnostics] : checked_) published.push_back(uri);
+    std::set<std::string> done;  // a document's publishing publishes its partner too
+    for (const std::string& uri : published) {
+      const Document* d = workspace_.find(uri);
+      if (!d || done.contains(uri)) continue;
+      for (const Document* a : workspace_.affected_by(*d, files_)) done.insert(a->uri);
+      publish(*d, out);
+    }
   }
   // Every other notification ($/cancelRequest, didSave, ...) needs nothing.
 }
@@ -231,6 +256,27 @@ void Server::publish(const Document& changed, std::vector<json>& out) {
   }
 }
 
+void Server::take_settings(const json& settings, std::vector<json>& out) {
+  WarningPolicy policy;
+  for (const auto& [key, allowing, codes] : {std::tuple{"allow", true, &policy.allow},
+                                             std::tuple{"deny", false, &policy.deny}}) {
+    const auto list = settings.find(key);
+    if (list == settings.end() || !list->is_array()) continue;
+    for (const json& item : *list) {
+      const std::string word = item.is_number_integer() ? std::to_string(item.get<int64_t>())
+                               : item.is_string()       ? item.get<std::string>()
+                                                        : item.dump();
+      const CodeList parsed = parse_codes({word}, allowing);
+      if (!parsed.problem.empty()) {
+        out.push_back(log_message(kLogError, std::string("scenario.") + key + ": " + parsed.problem));
+        continue;
+      }
+      codes->insert(parsed.codes.begin(), parsed.codes.end());
+    }
+  }
+  policy_ = std::move(policy);
+}
+
 const Document& Server::document(const json& params) const {
   const std::string uri = params.at("textDocument").at("uri").get<std::string>();
   const Document* d = workspace_.find(uri);
@@ -239,11 +285,11 @@ const Document& Server::document(const json& params) const {
 }
 
 const SourceSession& Server::session_of(const SourcePairing& pair) {
-  std::string key = pair.line.name + '\n' + pair.train.name + '\n' + pair.route + '\n' + pair.train_number + '\n' +
+  std::string key = policy_key() + pair.line.name + '\n' + pair.train.name + '\n' + pair.route + '\n' + pair.train_number + '\n' +
                     pair.line.text.cp1252() + '\0' + pair.train.text.cp1252();
   if (cache_.session && cache_.key == key) return *cache_.session;
   cache_.session.reset();
-  cache_.session = session_of_pairing(pair);
+  cache_.session = session_of_pairing(pair, policy_);
   cache_.key = std::move(key);
   return *cache_.session;
 }

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/diagnostics/diagnostics.h"
+#include "tools/diagnostics/warning_policy.h"
 #include "tools/session/source_session.h"
 #include "tools/lsp/lsp_workspace.h"
 
@@ -65,11 +66,18 @@ class Server {
   // The session of the pair as it stands now: the one of the last change
   // when nothing changed since.
   const SourceSession& session_of(const SourcePairing& pair);
+  // Takes "allow" and "deny" of the editor's settings (initializationOptions,
+  // or settings.scenario of didChangeConfiguration); a code that cannot be
+  // given is named in the editor's log and left out.
+  // The part of a cached session's key that the settings make.
+  [[nodiscard]] std::string policy_key() const;
+  void take_settings(const nlohmann::json& settings, std::vector<nlohmann::json>& out);
 
   const FileAccess& files_;
   Workspace workspace_;
   std::map<std::string, std::vector<Diagnostic>> checked_;  // per document: the diagnostics of its file
   Cached cache_;
+  WarningPolicy policy_;  // the warning codes the editor's settings allow and deny
   bool initialized_ = false;
   bool shutdown_ = false;
   bool exited_ = false;

@@ -35,7 +35,7 @@ SourceSession SourceSession::of_texts(const SourceOptions& o, ScenarioNames name
   in.with_profile = !o.no_profile;
   in.check_encoding = !converted;
   s->analysis = analyse_sources(in);
-  if (o.werror) apply_werror(s->analysis.check);
+  apply_policy(s->analysis.check.diagnostics, warning_policy(o));
   return SourceSession(std::move(s));
 }
 
@@ -63,16 +63,7 @@ std::string SourceSession::read_on_banner() const {
          " left out.";
 }
 
-void apply_werror(CheckResult& check) {
-  for (Diagnostic& d : check.diagnostics) {
-    if (d.stands_for_more()) {
-      d = more_problems(d.file, d.more_errors + d.more_warnings, 0);
-    } else if (d.severity == Severity::kWarning) {
-      d.severity = Severity::kError;
-      d.message += " [-Werror]";
-    }
-  }
-}
+WarningPolicy warning_policy(const SourceOptions& o) { return {o.allow, o.deny, o.werror}; }
 
 std::string diagnostic_summary(const std::vector<Diagnostic>& diagnostics) {
   const auto [errors, warnings] = count_problems(diagnostics);

@@ -7,13 +7,16 @@
 // found is kept, unchanged, for as long as anyone holds the session.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <set>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "tools/diagnostics/outcome.h"
+#include "tools/diagnostics/warning_policy.h"
 #include "tools/session/check_sources.h"
 #include "tools/session/scenario_names.h"
 #include "tools/session/source_input.h"
@@ -29,6 +32,10 @@ struct SourceOptions {
   bool no_profile = false;
   InputEncoding encoding = InputEncoding::kWindows1252;
   bool werror = false;  // warnings count as errors
+  // Warning codes to leave out (a slip that loses data: to keep as a
+  // warning) and to count as errors; codes the table gives (warning_policy).
+  std::set<int32_t> allow;
+  std::set<int32_t> deny;
   // Source files that do not follow the naming of the one-shot run are
   // named after their stems instead of being a usage error (a picture needs
   // names only for its title).
@@ -52,8 +59,8 @@ class SourceSession {
   [[nodiscard]] std::string_view line_text() const { return s_->line; }
   [[nodiscard]] std::string_view train_text() const { return s_->train; }
 
-  // Every diagnostic of both sources, as `scenario check` lists them (with
-  // werror, every warning an error).
+  // Every diagnostic of both sources, as `scenario check` lists them, with
+  // the options' --allow, --deny and --werror applied.
   [[nodiscard]] const CheckResult& check() const { return s_->analysis.check; }
   [[nodiscard]] const std::vector<Diagnostic>& diagnostics() const { return check().diagnostics; }
 
@@ -85,8 +92,8 @@ class SourceSession {
   std::shared_ptr<const State> s_;
 };
 
-// With werror, every warning becomes an error.
-void apply_werror(CheckResult& check);
+// The author's choice of the options: --allow, --deny and --werror.
+[[nodiscard]] WarningPolicy warning_policy(const SourceOptions& o);
 
 // "N errors, M warnings", "1 warning" or "no problem found".
 [[nodiscard]] std::string diagnostic_summary(const std::vector<Diagnostic>& diagnostics);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/run_sequence.h"
+#include "compiler/error_codes.h"
+#include "tools/diagnostics/warning_policy.h"
 #include "scenario/cp1252.h"
 #include "scenario/dati.h"
 #include "tests/tools/sample_scenario.h"
@@ -28,6 +30,7 @@ struct LintCase {
   int line;  // of the one expected warning; 0 when none is expected
   int column;
   const char* says;  // part of its message
+  int32_t code = 0;  // of the warning, which gives its severity
 };
 
 void expect_case(const LintCase& c, const std::vector<Diagnostic>& found) {
@@ -36,7 +39,9 @@ void expect_case(const LintCase& c, const std::vector<Diagnostic>& found) {
     return;
   }
   ASSERT_EQ(found.size(), 1u) << c.name << ": " << (found.empty() ? "none" : format_diagnostic(found[1]));
-  EXPECT_EQ(found[0].severity, Severity::kWarning) << c.name;
+  EXPECT_EQ(found[0].code, c.code) << c.name;
+  // The slips that lose data come as errors; --allow makes them warnings.
+  EXPECT_EQ(found[0].severity, loses_data(c.code) ? Severity::kError : Severity::kWarning) << c.name;
   EXPECT_EQ(found[0].line, c.line) << c.name;
   EXPECT_EQ(found[0].column, c.column) << c.name;
   EXPECT_NE(found[0].message.find(c.says), std::string::npos) << c.name << ": " << found[0].message;
@@ -52,55 +57,55 @@ TEST(SourceLint, LineSourceSlips) {
        0, 0, ""},
       {"space before a comma",
        crlf_text({"[generale]", "lunghezza percorso, 10000", "[pendenze]", "pendenza, 100 , 3", "[fine]"}), 4, 14,
-       "space before a comma"},
+       "space before a comma", error::kSpaceBeforeComma},
       {"space before the comma of a board text",
        crlf_text({"[generale]", "lunghezza percorso, 10000", "[cartelli]", "cartello_indicatore, 1700 , (P.253)", "[fine]"}),
-       4, 26, "space before a comma"},
+       4, 26, "space before a comma", error::kSpaceBeforeComma},
       {"misspelt keyword",
        crlf_text({"[generale]", "lunghezza percorso, 10000", "[pendenze]", "pendneza, 100, 3", "[fine]"}), 4, 1,
-       "did you mean pendenza?"},
+       "did you mean pendenza?", error::kNearKeyword},
       {"misspelt curve", crlf_text({"[generale]", "lunghezza percorso, 10000", "[curve]", "cruvad3, 100, 300", "[fine]"}), 4,
-       1, "did you mean curvad3?"},
+       1, "did you mean curvad3?", error::kNearKeyword},
       {"case-sensitive general keyword",
        crlf_text({"[generale]", "lunghezza percorso, 10000", "Progressiva chilometrica uno, 0, 0, 0", "[curve]", "[fine]"}),
-       3, 1, "case-sensitive; did you mean progressiva chilometrica uno?"},
+       3, 1, "case-sensitive; did you mean progressiva chilometrica uno?", error::kNearKeyword},
       {"record after [fine]",
        crlf_text({"[generale]", "lunghezza percorso, 10000", "[fine]", "montagna, 100, 200, 2", "[fine]"}), 4, 1,
-       "after \"[fine]\" is still read"},
+       "after \"[fine]\" is still read", error::kAfterFine},
       {"unknown header read as a record",
        crlf_text({"[generale]", "lunghezza percorso, 10000", "[curve]", "[pendenza]", "100, 3", "[fine]"}), 4, 1,
-       "not a section header of the line source; it is read as a record"},
+       "not a section header of the line source; it is read as a record", error::kUnknownHeader},
       {"header that closes the general section",
-       crlf_text({"[generale]", "lunghezza percorso, 10000", "[curva mia]", "[fine]"}), 3, 1, "not a section header"},
+       crlf_text({"[generale]", "lunghezza percorso, 10000", "[curva mia]", "[fine]"}), 3, 1, "not a section header", error::kUnknownHeader},
       // A header is any field holding "[" and "]" that does not begin with
       // "-", as the compiler's general section ends at one.
       {"brackets inside a field make a header",
        crlf_text({"[generale]", "lunghezza percorso, 10000", "[pendenze]", "vedi [curve]", "[fine]"}), 4, 1,
-       "\"vedi [curve]\" is not a section header of the line source"},
+       "\"vedi [curve]\" is not a section header of the line source", error::kUnknownHeader},
       {"line record inside the general section",
        crlf_text({"[generale]", "lunghezza percorso, 10000", "pendenza, 100, 3", "[pendenze]", "[fine]"}), 3, 1,
-       "inside the general section it is not read"},
+       "inside the general section it is not read", error::kRecordOutOfPlace},
       {"general record after the general section",
        crlf_text({"[generale]", "lunghezza percorso, 10000", "[curve]", "sfondo uno, 5", "[fine]"}), 4, 1,
-       "after the general section it is not read"},
+       "after the general section it is not read", error::kRecordOutOfPlace},
       {"record before [generale]", crlf_text({"pendenza, 1, 2", "[generale]", "lunghezza percorso, 10000", "[fine]"}), 1, 1,
-       "stands before \"[generale]\""},
+       "stands before \"[generale]\"", error::kBeforeGeneral},
       {"prose before [generale] that names a record",
        crlf_text({"Linea di prova: la pendenza sale piano, 2 per mille.", "[generale]", "lunghezza percorso, 10000",
                   "[fine]"}),
-       0, 0, ""},
+       0, 0, "", 0},
       {"records and no [generale]: the compile's error names it once",
-       crlf_text({"lunghezza percorso, 10000", "[pendenze]", "pendenza, 1, 2", "[fine]"}), 0, 0, ""},
+       crlf_text({"lunghezza percorso, 10000", "[pendenze]", "pendenza, 1, 2", "[fine]"}), 0, 0, "", 0},
       {"looks UTF-8",
        crlf_text({"[generale]", "lunghezza percorso, 10000", "[cartelli]", "cartello_indicatore, 100, Km \xC2\xB0",
              "[fine]"}),
-       4, 30, "looks UTF-8"},
+       4, 30, "looks UTF-8", error::kUtf8Text},
       {"comma missing after a line keyword",
        crlf_text({"[generale]", "lunghezza percorso, 10000", "[pendenze]", "pendenza 100, 3", "pendenza, 200, 4", "[fine]"}),
-       4, 10, "a comma is missing after the keyword \"pendenza\": 100 is read as part of the keyword"},
+       4, 10, "a comma is missing after the keyword \"pendenza\": 100 is read as part of the keyword", error::kMissingComma},
       {"a record short of a value reads the next record's keyword",
        crlf_text({"[generale]", "lunghezza percorso, 10000", "[pendenze]", "pendenza, 100", "pendenza, 200, 4", "[fine]"}),
-       4, 1, "the record \"pendenza\" has 1 of its 2 values: its "},
+       4, 1, "the record \"pendenza\" has 1 of its 2 values: its ", error::kShortRecord},
       {"a digit that belongs to the keyword",
        crlf_text({"[generale]", "lunghezza percorso, 220000", "ripetizione segnali 9, 11000, 220000", "[curve]",
              "curvad 3, 4500, 250", "[fine]"}),
@@ -126,29 +131,29 @@ TEST(SourceLint, TrainSourceSlips) {
              "velocita,    1250,   100", "[fine]"}),
        0, 0, ""},
       {"space before a comma", crlf_text({"[generale]", "[vel_limite]", "velocita, 1250 , 100", "[fine]"}), 3, 15,
-       "space before a comma"},
+       "space before a comma", error::kSpaceBeforeComma},
       {"misspelt keyword", crlf_text({"[generale]", "[vel_limite]", "velocta, 1250, 100", "[fine]"}), 3, 1,
-       "did you mean velocita?"},
+       "did you mean velocita?", error::kNearKeyword},
       {"misspelt two-word keyword", crlf_text({"[generale]", "numero vettura, 16", "[fine]"}), 2, 1,
-       "did you mean numero vetture?"},
+       "did you mean numero vetture?", error::kNearKeyword},
       {"stray text is no near miss", crlf_text({"[generale]", "Corvale Alta", "[fine]"}), 0, 0, ""},
-      {"unknown header", crlf_text({"[generale]", "[stazion]", "[fine]"}), 2, 1, "not a section header of the train source"},
+      {"unknown header", crlf_text({"[generale]", "[stazion]", "[fine]"}), 2, 1, "not a section header of the train source", error::kUnknownHeader},
       {"brackets closing a field make a header", crlf_text({"[generale]", "stazioni [bis]", "[fine]"}), 2, 1,
-       "\"stazioni [bis]\" is not a section header of the train source"},
+       "\"stazioni [bis]\" is not a section header of the train source", error::kUnknownHeader},
       {"line record in the train source", crlf_text({"[generale]", "pendenza, 100, 3", "[fine]"}), 2, 1,
-       "in the train source it is not read"},
-      {"record after [fine]", crlf_text({"[generale]", "[fine]", "sabbia, 300", "[fine]"}), 3, 1, "after \"[fine]\""},
+       "in the train source it is not read", error::kRecordOutOfPlace},
+      {"record after [fine]", crlf_text({"[generale]", "[fine]", "sabbia, 300", "[fine]"}), 3, 1, "after \"[fine]\"", error::kAfterFine},
       {"comma missing after the keyword",
        crlf_text({"[generale]", "[segnali]", "segnale   1800, 2, 3, 1,  1, 0,    0,  0,0,0, 0",
              "segnale,    2800,   2, 4, 1,  1, 0,    2,  2,1,1, 115", "[fine]"}),
-       3, 11, "a comma is missing after the keyword \"segnale\": 1800 is read as part of the keyword"},
+       3, 11, "a comma is missing after the keyword \"segnale\": 1800 is read as part of the keyword", error::kMissingComma},
       {"comma missing after the keyword of a record with a text",
        crlf_text({"[generale]", "stazione 4200,  2,  200,  1, 0, 0,  1,1,0,  2,1,1,    1,  12,13, 0, Corvale Borgo",
              "[fine]"}),
-       2, 10, "a comma is missing after the keyword \"stazione\""},
+       2, 10, "a comma is missing after the keyword \"stazione\"", error::kMissingComma},
       {"a record short of a value reads the next header",
        crlf_text({"[generale]", "[vel_limite]", "velocita, 1250", "[stazioni]", "[fine]"}), 3, 1,
-       "is read from \"[stazioni]\" on line 4"},
+       "is read from \"[stazioni]\" on line 4", error::kShortRecord},
       {"a number after the keyword's comma", crlf_text({"[generale]", "sabbia, 300", "numero vetture 16, 300", "[fine]"}), 0,
        0, ""},
   };
@@ -198,6 +203,7 @@ TEST(SourceLint, Utf16IsNamedWithOrWithoutItsMarkAndAfterAUtf8Conversion) {
       }
       ASSERT_FALSE(found.empty());
       EXPECT_EQ(found[0].severity, Severity::kWarning);
+      EXPECT_EQ(found[0].code, error::kUtf16Text);
       EXPECT_EQ(found[0].line, 1);
       EXPECT_NE(found[0].message.find(c.says), std::string::npos) << found[0].message;
       EXPECT_NE(found[0].message.find("Windows-1252"), std::string::npos) << found[0].message;
@@ -238,6 +244,8 @@ TEST(SourceLint, AUtf8ByteOrderMarkIsNamedOrDroppedAndNothingElse) {
   EXPECT_EQ(as_read[0].column, 1);
   EXPECT_NE(as_read[0].message.find("starts with a UTF-8 byte-order mark"), std::string::npos) << as_read[0].message;
   EXPECT_NE(as_read[0].remedy.find("--input-encoding utf-8"), std::string::npos);
+  EXPECT_EQ(as_read[0].code, error::kUtf8Text);
+  EXPECT_EQ(as_read[0].severity, Severity::kError);
 
   const Converted converted = convert_source("l.txt", text, InputEncoding::kUtf8);
   ASSERT_TRUE(converted.bytes) << format_diagnostic(converted.problem);
@@ -246,18 +254,29 @@ TEST(SourceLint, AUtf8ByteOrderMarkIsNamedOrDroppedAndNothingElse) {
   EXPECT_TRUE(lint_line_source("l.txt", *converted.bytes, LintOptions{true, false}).empty());
 }
 
-// Both paths compile a marked UTF-8 source, and only the Windows-1252 one
-// warns.
-TEST(SourceLint, CompileTakesAMarkedSourceOnBothPaths) {
+// A marked UTF-8 source read as Windows-1252 is refused, naming the option
+// that converts it; --allow 308 compiles its bytes as they are, with a
+// warning; converted from UTF-8 it compiles with nothing said.
+TEST(SourceLint, CompileTakesAMarkedSourceConvertedOrAllowed) {
   const auto dir = scenario::testing::fresh_scratch_dir("bom");
   // As an editor saves it: UTF-8 with a mark.
   scenario::testing::write_bytes(dir / "R_linea.txt",
                                  std::string(kUtf8Mark) + cp1252_to_utf8(dati_linea(kRouteName).bytes));
   scenario::testing::write_bytes(dir / "R_1-.txt", dati_treno(kRouteName, kTrainNumber).bytes);
   const auto plain = scenario::testing::run_tool({"compile", "R_linea.txt", "R_1-.txt", "--out", "a"}, dir);
-  EXPECT_EQ(plain.status, 0) << plain.err;
-  EXPECT_NE(plain.err.find("R_linea.txt:1:1: warning: the file starts with a UTF-8 byte-order mark"), std::string::npos)
+  EXPECT_EQ(plain.status, 1) << plain.err;
+  EXPECT_NE(plain.err.find("R_linea.txt:1:1: error: the file starts with a UTF-8 byte-order mark"), std::string::npos)
       << plain.err;
+  EXPECT_NE(plain.err.find("[warning 308]\n"), std::string::npos) << plain.err;
+  EXPECT_NE(plain.err.find("pass --input-encoding utf-8"), std::string::npos) << plain.err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "a" / "R_1.sim"));
+  const auto allowed =
+      scenario::testing::run_tool({"compile", "R_linea.txt", "R_1-.txt", "--out", "a", "--allow", "308"}, dir);
+  EXPECT_EQ(allowed.status, 0) << allowed.err;
+  EXPECT_NE(allowed.err.find("R_linea.txt:1:1: warning: the file starts with a UTF-8 byte-order mark"),
+            std::string::npos)
+      << allowed.err;
+  EXPECT_TRUE(std::filesystem::exists(dir / "a" / "R_1.sim"));
   const auto utf8 = scenario::testing::run_tool(
       {"compile", "R_linea.txt", "R_1-.txt", "--out", "b", "--input-encoding", "utf-8"}, dir);
   EXPECT_EQ(utf8.status, 0) << utf8.err;

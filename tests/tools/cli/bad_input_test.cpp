@@ -249,7 +249,9 @@ std::vector<Case> cases() {
                },
                74, "R_1-.txt does not exist"});
   c.push_back({"empty sources", [](const fs::path& src) { return pair_of(src, "", ""); }, 2, "[code 102]"});
-  c.push_back({"empty train source", [](const fs::path& src) { return pair_of(src, line_with(""), ""); }, 0, ""});
+  // A train source with no record is a slip that loses data: an error unless allowed.
+  c.push_back(
+      {"empty train source", [](const fs::path& src) { return pair_of(src, line_with(""), ""); }, 1, "[warning 321]"});
   c.push_back({"directory as the line source",
                [](const fs::path& src) {
                  fs::create_directory(src / "R_linea.txt");
@@ -262,7 +264,7 @@ std::vector<Case> cases() {
                2, "[code 102]"});
   c.push_back(
       {"garbage after the general section",
-       [](const fs::path& src) { return pair_of(src, kGeneral + "[x]\r\n" + garbage(1 << 20), garbage(1 << 20)); }, 0,
+       [](const fs::path& src) { return pair_of(src, kGeneral + "[x]\r\n" + garbage(1 << 20), garbage(1 << 20)); }, 1,
        ""});
   // Huge files: 100 MB of records, and 100 MB in one field without a line end.
   c.push_back({"100 MB of gradient records",
@@ -289,7 +291,8 @@ std::vector<Case> cases() {
   c.push_back({"a million commas", line_case(line_with(std::string(1000000, ',') + "\r\n")), 0, ""});
   c.push_back({"a million spaces", train_case(train_with(std::string(1000000, ' ') + "\r\n")), 0, ""});
   // NUL bytes, and bytes Windows-1252 does not define.
-  c.push_back({"NUL inside a keyword", line_case(line_with(bytes("pen\0denza, 100, 5\r\n"))), 0, "pen\\x00denza"});
+  // A near miss of a keyword loses its record: an error unless allowed.
+  c.push_back({"NUL inside a keyword", line_case(line_with(bytes("pen\0denza, 100, 5\r\n"))), 1, "pen\\x00denza"});
   c.push_back({"NUL inside a number",
                line_case(line_with(bytes("pendenza, 1\0"
                                          "00, 5\r\n"))),
@@ -297,11 +300,11 @@ std::vector<Case> cases() {
   c.push_back({"NUL and undefined bytes in a board text",
                line_case(line_with(bytes("cartello_indicatore, 1700, (P\0 \x81\x8D\x8F\x90\x9D)\r\n"))), 0, ""});
   c.push_back(
-      {"Windows-1252 letter inside a keyword", line_case(line_with("pend\xE8nza, 100, 5\r\n")), 0, "pend\xC3\xA8nza"});
+      {"Windows-1252 letter inside a keyword", line_case(line_with("pend\xE8nza, 100, 5\r\n")), 1, "pend\xC3\xA8nza"});
   c.push_back({"undefined byte inside a keyword",
                train_case(train_with("velo\x81"
                                      "cita, 100, 5\r\n")),
-               0, "velo\\x81cita"});
+               1, "velo\\x81cita"});
   // A tab is not a space: it ends no field and is not skipped before one.
   c.push_back({"tabs between numbers", train_case(train_with("orologio, 15\t4\t15\r\n")), 1, "\"15\\x094\\x0915\""});
   c.push_back({"tab before a keyword", line_case(line_with("\tpendenza, 100, 5\r\n")), 0, ""});
@@ -449,7 +452,12 @@ TEST_P(BadInputCase, EndsCleanlyAndLeavesTheAuthorsFilesAlone) {
       if (j["fatal"].is_number())
         EXPECT_TRUE(j["fatal"] == 1250 || j["fatal"] == 1251) << j["fatal"];
       else
-        EXPECT_EQ(j["error_code"].get<int>() != 0, m.status != 0 || !j["fatal"].is_null());
+      {
+        // An error: the compile's own, or a slip of the check that loses data.
+        bool listed_error = false;
+        for (const json& d : j["diagnostics"]) listed_error = listed_error || d["severity"] == "error";
+        EXPECT_EQ(j["error_code"].get<int>() != 0 || listed_error, m.status != 0 || !j["fatal"].is_null());
+      }
       // A compile that records an error writes nothing by default.
       EXPECT_EQ(j["files"].size(), m.status == 0 ? 3u : 0u);
     } catch (const json::exception& e) {

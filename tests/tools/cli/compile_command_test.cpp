@@ -34,7 +34,7 @@ Snapshot snapshot(const fs::path& p) { return {read_bytes(p), fs::last_write_tim
 TEST(CompileCommand, InputAndOutputProblemsExit74BeforeCompiling) {
   const fs::path dir = fresh_scratch_dir("compile-io");
   write_bytes(dir / "R_linea.txt", "[generale]\r\nlunghezza percorso, 10000\r\n[fine]\r\n");
-  write_bytes(dir / "R_1-.txt", "[generale]\r\n[fine]\r\n");
+  write_bytes(dir / "R_1-.txt", "[generale]\r\nvelocita, 0, 100\r\n[fine]\r\n");
   fs::create_directory(dir / "Q_1-.txt");
   write_bytes(dir / "U_linea.txt", "[generale]\r\ncartello_indicatore, 100, \xB0 bad\r\n[fine]\r\n");
   write_bytes(dir / "U_1-.txt", "[generale]\r\n[fine]\r\n");
@@ -242,7 +242,7 @@ TEST_F(BuiltInCompile, WarningsChangeNoOutputByte) {
   const json j = json::parse(r.out);
   ASSERT_EQ(j["diagnostics"].size(), 1u);
   EXPECT_EQ(j["diagnostics"][0]["severity"], "warning");
-  EXPECT_TRUE(j["diagnostics"][0]["code"].is_null());
+  EXPECT_EQ(j["diagnostics"][0]["code"], 305);
   EXPECT_NE(r.err.find(": warning: \"[segnal]\" is not a section header"), std::string::npos) << r.err;
   for (const char* name : kBinaries) EXPECT_EQ(read_bytes(dir / "out" / name), read_bytes(*one_shot / name)) << name;
 }
@@ -257,11 +257,17 @@ TEST_F(BuiltInCompile, WithoutTheProfileNoLineProfileFile) {
   EXPECT_EQ(read_bytes(dir / "out" / kBinaries[2]), read_bytes(*one_shot / kBinaries[2]));
 }
 
-// A UTF-8 source is flagged; converted, it compiles to the same bytes.
+// A UTF-8 source is refused; allowed, it compiles its bytes as they are;
+// converted, it compiles to the same bytes as the one-shot run.
 TEST_F(BuiltInCompile, Utf8SourcesAreFlaggedAndConvertedOnRequest) {
   const fs::path line = dir / "src" / kLine;
   write_bytes(line, cp1252_to_utf8(read_bytes(line)));
-  const ToolRun plain = compile();
+  // Taken as Windows-1252 its texts would be garbled: an error unless allowed.
+  const ToolRun refused = compile();
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find(": error: the file looks UTF-8 encoded"), std::string::npos) << refused.err;
+  EXPECT_FALSE(fs::exists(dir / "out" / kBinaries[1]));
+  const ToolRun plain = compile({"--allow", "308"});
   EXPECT_EQ(plain.status, 0);
   EXPECT_NE(plain.err.find(": warning: the file looks UTF-8 encoded"), std::string::npos) << plain.err;
   EXPECT_NE(read_bytes(dir / "out" / kBinaries[1]), read_bytes(*one_shot / kBinaries[1]));

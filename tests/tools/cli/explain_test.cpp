@@ -20,6 +20,7 @@
 #include "output/memorizza_percorso.h"
 #include "scenario/dati.h"
 #include "tools/diagnostics/diagnostics.h"
+#include "tools/session/check_sources.h"
 
 namespace scenario::tool {
 namespace {
@@ -65,11 +66,32 @@ std::vector<std::string> codes_recorded(const ErrorExample& example) {
   return codes;
 }
 
+// The codes of the diagnostics check gives for the example.
+std::vector<int32_t> codes_checked(const ErrorExample& example) {
+  const ExampleTexts texts = example_texts(example);
+  CheckInput in;
+  in.line_file = "Esempio_linea.txt";
+  in.train_file = "Esempio_1-.txt";
+  in.line_bytes = texts.line ? std::string_view(*texts.line) : std::string_view();
+  in.train_bytes = texts.train;
+  in.route = "Esempio";
+  in.train = "1";
+  std::vector<int32_t> codes;
+  for (const Diagnostic& d : check_sources(in).diagnostics)
+    if (d.code) codes.push_back(*d.code);
+  return codes;
+}
+
 // A code of the compile is recorded once and stays in ErrorCode; a final
-// check records nothing and fails with its number.
+// check records nothing and fails with its number; check gives a warning's
+// example that warning (the compile may refuse what follows from the slip).
 TEST(ErrorExamples, EachRecordsExactlyItsCode) {
   for (const ErrorInfo& e : error_table()) {
-    if (e.stage == ErrorStage::kWarning) continue;  // the compile records none; check gives it
+    if (e.stage == ErrorStage::kWarning) {
+      const std::vector<int32_t> checked = codes_checked(e.example);
+      EXPECT_NE(std::find(checked.begin(), checked.end(), e.code), checked.end()) << "the example of warning " << e.code;
+      continue;
+    }
     const std::vector<std::string> expected =
         e.stage == ErrorStage::kFinalCheck
             ? std::vector<std::string>{"ErrorCode 0", "final check " + std::to_string(e.code)}
@@ -87,7 +109,7 @@ TEST(ErrorExamples, TextsAreCrLfWithTheRepeatedLineWrittenOut) {
   EXPECT_NE(texts.line->find("cartello_indicatore, 1000, (P.1)\r\ncartello_indicatore, 1100, (P.1)\r\n"),
             std::string::npos);
   EXPECT_NE(texts.line->find("cartello_indicatore, 9000, (P.1)\r\n[fine]\r\n"), std::string::npos);
-  EXPECT_EQ(texts.train, "[generale]\r\n[fine]\r\n");
+  EXPECT_EQ(texts.train, "[generale]\r\nvelocita, 0, 100\r\n[fine]\r\n");
   EXPECT_FALSE(example_texts(error_info(101)->example).line);
 }
 
@@ -203,6 +225,37 @@ TEST(ExplainCommand, KeywordsMatchAsTheCompilerMatchesThem) {
             formats::expects(formats::train_record(keywords::kSignal).fields[0]));
 }
 
+// A warning is explained as a warning: what --allow and --deny do with it,
+// and, for a slip that loses data, that it is an error unless allowed.
+TEST(ExplainCommand, WarningsSayWhatAllowAndDenyDo) {
+  struct Case {
+    const char* code;
+    std::vector<std::string> says;
+  };
+  const Case cases[] = {
+      {"301", {"warning 301: ", "--allow 301 leaves it out, --deny 301 makes it an error",
+               "Example: check of these sources gives warning 301", "pendenza, 100 , 3"}},
+      {"307", {"warning 307: ", "a slip that loses data: an error of check and compile; --allow 307 makes it a warning",
+               "pendneza, 100, 3"}},
+  };
+  for (const Case& c : cases) {
+    const Captured r = explain({c.code});
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const std::string& part : c.says) EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out;
+  }
+  EXPECT_EQ(nlohmann::json::parse(explain({"321"}, true).out)["kind"], "slip");
+  // An example's bytes that are no UTF-8 (a UTF-16 byte-order mark) reach
+  // the JSON as the Windows-1252 letters the compiler reads.
+  const Captured utf16 = explain({"309"}, true);
+  EXPECT_EQ(utf16.status, 0) << utf16.err;
+  EXPECT_EQ(nlohmann::json::parse(utf16.out)["example"]["line_source"].get<std::string>().rfind("\xC3\xBF\xC3\xBE\r\n", 0),
+            0u);
+  const Captured all = explain({}, true);
+  EXPECT_EQ(nlohmann::json::parse(all.out)["codes"].size(), error_table().size());
+  EXPECT_EQ(nlohmann::json::parse(explain({"310"}, true).out)["kind"], "warning");
+  EXPECT_EQ(nlohmann::json::parse(explain({"16"}, true).out)["kind"], "error");
+}
+
 // The final checks are explained as the codes of the compile are, and say
 // that they stop the compile with nothing written.
 TEST(ExplainCommand, TheFinalChecksAreExplained) {
@@ -221,7 +274,8 @@ TEST(ExplainCommand, UnknownCodesAndKeywordsExit64WithHelp) {
     std::string says;
   };
   const Case cases[] = {
-      {{"14"}, "there is no error code 14; the codes are 1 to 13, 15 to 22, 24, 25, 101 to 103, 200 to 206, 350 to 355, 1250, 1251"},
+      {{"14"}, "there is no error code 14; the codes are 1 to 13, 15 to 22, 24, 25, 101 to 103, 200 to 206, 300 to 321, 350 "
+                "to 355, 1250, 1251"},
       {{"1252"}, "there is no error code 1252"},
       {{"99999999999999999999"}, "there is no error code"},
       {{"segnalle"}, "did you mean segnale?"},

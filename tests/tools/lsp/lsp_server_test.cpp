@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "compiler/source_formats.h"
 #include "tests/tools/lsp/lsp_session.h"
 #include "tools/lsp/lsp_diagnostics.h"
@@ -174,7 +176,8 @@ TEST(LspServer, ADocumentOfMoreProblemsThanTheBoundGetsTheFirstAndOneForTheRest)
     ASSERT_EQ(d.size(), kListedPerDocument + 1);
     for (size_t i = 0; i < kListedPerDocument; ++i) {
       EXPECT_EQ(d[i]["range"]["start"]["line"], 3 + i);
-      EXPECT_EQ(d[i]["severity"], 2);
+      EXPECT_EQ(d[i]["severity"], 1);  // a near miss loses its record: an error unless allowed
+      EXPECT_EQ(d[i]["code"], 307);
     }
     const json& more = d.back();
     EXPECT_EQ(more["severity"], 1);
@@ -184,6 +187,39 @@ TEST(LspServer, ADocumentOfMoreProblemsThanTheBoundGetsTheFirstAndOneForTheRest)
     EXPECT_NE(message.find(" more problems ("), std::string::npos) << message;
   }
   EXPECT_EQ(published, 2);
+  EXPECT_EQ(s.status, 0);
+}
+
+// The editor's settings choose the warning codes as --allow and --deny do:
+// from the initialization options, then from a change of configuration,
+// which publishes the open documents again. A code that cannot be allowed
+// is named in the log and left out.
+TEST(LspServer, TheSettingsAllowAndDenyWarningCodes) {
+  // A space before a comma (301) and a gradient between cells (311).
+  const std::string line =
+      "[generale]\r\nlunghezza percorso, 10000\r\n[pendenze]\r\npendenza, 100 , 3\r\npendenza, 1220, 5\r\n[fine]\r\n";
+  const std::string train = "[generale]\r\nvelocita, 0, 100\r\n[fine]\r\n";
+  const json options = {{"allow", {301, "16"}}, {"deny", {"311"}}};
+  const Served s = serve(request(1, "initialize", {{"initializationOptions", options}}) + notify("initialized") +
+                         open_doc(kTrainUri, "scenario-train", train) + open_doc(kLineUri, "scenario-line", line) +
+                         notify("workspace/didChangeConfiguration",
+                                {{"settings", {{"scenario", {{"allow", json::array()}, {"deny", {301}}}}}}}) +
+                         request(99, "shutdown") + notify("exit"));
+  // The severity of each code published for the line source, in order.
+  std::vector<std::map<int, int>> published;
+  bool logged = false;
+  for (const json& m : s.messages) {
+    if (m.value("method", "") == "window/logMessage")
+      logged = logged || m["params"]["message"].get<std::string>().find("error 16") != std::string::npos;
+    if (m.value("method", "") != "textDocument/publishDiagnostics" || m["params"]["uri"] != kLineUri) continue;
+    std::map<int, int> severities;
+    for (const json& d : m["params"]["diagnostics"]) severities[d["code"].get<int>()] = d["severity"].get<int>();
+    published.push_back(severities);
+  }
+  ASSERT_EQ(published.size(), 2u);
+  EXPECT_EQ(published[0], (std::map<int, int>{{311, 1}}));
+  EXPECT_EQ(published[1], (std::map<int, int>{{301, 1}, {311, 2}}));
+  EXPECT_TRUE(logged);
   EXPECT_EQ(s.status, 0);
 }
 

@@ -170,12 +170,12 @@ TEST(CheckSources, AuthorMistakes) {
       {"a comma missing before a speed limit that is rounded",
        plain_line,
        "[generale]\r\n[aderenze]\r\naderenza  0, 98\r\n[vel_limite]\r\nvelocita, 0, 123\r\n[fine]\r\n",
-       {{"l_1-.txt", 3, 11, kWarning, std::nullopt,
+       {{"l_1-.txt", 3, 11, kWarning, 302,
          "a comma is missing after the keyword \"aderenza\": 0 is read as part of the keyword, so every value of the "
          "record moves up by one field"},
         {"l_1-.txt", 4, 1, kError, 25,
          "the field \"aderenza\" of \"aderenza\" (0 to 255) reads \"[vel_limite]\": not a whole number; the compile stops here"},
-        {"l_1-.txt", 5, 14, kWarning, std::nullopt,
+        {"l_1-.txt", 5, 14, kWarning, 312,
          "a speed limit of 123 km/h is stored as 125 km/h: a cell holds limits in steps of 5 km/h"}}},
       // What makes no sense for a run, each with its code.
       {"times outside the day",
@@ -216,7 +216,7 @@ TEST(CheckSources, AuthorMistakes) {
          "nowhere"}}},
       {"curves that vanish",
        line_text({"curvad4, 4200, -350", "curvas2, 6000, 0", "curvad3, 8000, 50"}),
-       train_text({}),
+       train_text({"velocita, 0, 100"}),
        {{"l_linea.txt", 4, 16, kWarning, 355, "a curve of -350 m vanishes: the plan turns nowhere"},
         {"l_linea.txt", 5, 16, kWarning, 355, "a curve of 0 m vanishes: the plan turns nowhere"}}},
       {"a line source without \"[generale]\"",
@@ -237,7 +237,8 @@ TEST(CheckSources, AuthorMistakes) {
 }
 
 // The example of each warning's row of the error table gives that warning
-// and nothing else.
+// once and no other warning. Some slips bring the error they cause with
+// them (a comma missing moves the values onto a field that does not read).
 TEST(CheckSources, EachWarningsExampleGivesExactlyThatWarning) {
   for (const ErrorInfo& e : error_table()) {
     if (e.stage != ErrorStage::kWarning) continue;
@@ -245,9 +246,12 @@ TEST(CheckSources, EachWarningsExampleGivesExactlyThatWarning) {
     const ExampleTexts texts = example_texts(e.example);
     ASSERT_TRUE(texts.line);
     const CheckResult r = check(*texts.line, texts.train);
-    ASSERT_EQ(r.diagnostics.size(), 1u) << described(r.diagnostics.front());
-    EXPECT_EQ(r.diagnostics[0].severity, Severity::kWarning);
-    EXPECT_EQ(r.diagnostics[0].code, e.code);
+    std::vector<int32_t> warnings;
+    for (const Diagnostic& d : r.diagnostics) {
+      const auto info = d.code ? error_info(*d.code) : std::nullopt;
+      if (info && info->stage == ErrorStage::kWarning) warnings.push_back(*d.code);
+    }
+    EXPECT_EQ(warnings, std::vector<int32_t>{e.code});
   }
 }
 
@@ -286,22 +290,25 @@ TEST(CheckSources, EachFileListsItsFirstProblemsAndOneForTheRest) {
   EXPECT_EQ(of_line[0]->code, 25);
   EXPECT_EQ(of_line[0]->line, 4);
   for (size_t i = 1; i < kListedPerFile; ++i) {
-    EXPECT_EQ(of_line[i]->severity, Severity::kWarning);
+    // A near miss loses its record: an error unless allowed.
+    EXPECT_EQ(of_line[i]->severity, Severity::kError);
+    EXPECT_EQ(of_line[i]->code, 307);
     EXPECT_EQ(of_line[i]->line, static_cast<int>(4 + i)) << i;
   }
-  // The rest: the warnings of lines 1004 to 1504 and the error of line 1505.
+  // The rest: the near misses of lines 1004 to 1504 and the error of line 1505.
   const Diagnostic& more = *of_line.back();
   EXPECT_TRUE(more.stands_for_more());
-  EXPECT_EQ(more.more_errors, 1u);
-  EXPECT_EQ(more.more_warnings, 501u);
+  EXPECT_EQ(more.more_errors, 502u);
+  EXPECT_EQ(more.more_warnings, 0u);
+  EXPECT_EQ(more.more_by_code.at(307).errors, 501u);  // what --allow 307 counts again
   EXPECT_EQ(more.severity, Severity::kError);
   EXPECT_EQ(more.line, 0);
-  EXPECT_NE(more.message.find("and 502 more problems (1 error, 501 warnings)"), std::string::npos) << more.message;
+  EXPECT_NE(more.message.find("and 502 more problems (502 errors, 0 warnings)"), std::string::npos) << more.message;
   // The train source has a listing of its own.
   ASSERT_EQ(of_train.size(), 1u);
   EXPECT_NE(of_train[0]->message.find("did you mean segnale?"), std::string::npos);
-  EXPECT_EQ(r.errors(), 2u);
-  EXPECT_EQ(r.warnings(), near_misses + 1);
+  EXPECT_EQ(r.errors(), near_misses + 3);
+  EXPECT_EQ(r.warnings(), 0u);
 }
 
 }  // namespace

@@ -50,7 +50,10 @@ std::string crlf(const std::string& text) {
 std::string line_source(const std::string& records = {}) {
   return crlf("[generale]\nlunghezza percorso, 30000\n[cartelli]\n" + records + "[fine]\n");
 }
-std::string train_source(const std::string& records = {}) { return crlf("[generale]\n" + records + "[fine]\n"); }
+// A train source with at least one record: one without any is a slip of its own.
+std::string train_source(const std::string& records = "velocita, 0, 100\n") {
+  return crlf("[generale]\n" + records + "[fine]\n");
+}
 
 CheckResult check(const Case& c) {
   return check_sources(CheckInput{.line_file = kLine,

@@ -141,7 +141,8 @@ TEST(ReportKilometres, FollowTheReferenceAsTheDriversDocumentsDo) {
 
 TEST(ReportData, CurvesGradientsAndAFixtureWithoutStations) {
   const fs::path dir = fresh_scratch_dir("report-small");
-  const ReportOutcome r = report_of(dir, kSmallLine, "[generale]\r\n[fine]\r\n");
+  // A train source needs a record: one without any is an error of the check.
+  const ReportOutcome r = report_of(dir, kSmallLine, "[generale]\r\nnumero vetture, 16\r\n[fine]\r\n");
   ASSERT_EQ(r.status, 0) << r.messages;
   const json& d = r.data;
   EXPECT_EQ(d["strips"]["curves"], json::parse(R"([[1000, 1300, "right", 3], [4000, 4250, "left", 5]])"));
