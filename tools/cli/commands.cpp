@@ -49,8 +49,8 @@ void declare_plot(CLI::App& c, CommandLine& g) {
       ->expected(1, 2)
       ->type_name("FILE");
   c.add_option("--out", o.out, "The SVG file to write")->required()->type_name("FILE.svg");
-  add_input_encoding(c, o.encoding, "Encoding of source files: windows-1252 (the default) or utf-8");
-  add_warning_choices(c, o.allow, o.deny);
+  add_input_encoding(c, o.sources.encoding, "Encoding of source files: windows-1252 (the default) or utf-8");
+  add_warning_choices(c, o.sources.allow, o.sources.deny);
   c.add_option_function<double>(
        "--from", [&o](double km) { o.from_km = km; }, "Draw from this kilometre on (from the start of the grid)")
       ->type_name("KM");
@@ -66,9 +66,9 @@ void declare_report(CLI::App& c, CommandLine& g) {
       ->expected(1, 3)
       ->type_name("FILE");
   c.add_option("--out", o.out, "The HTML file to write")->required()->type_name("FILE.html");
-  add_names(c, o.route, o.train, "the file names", "the file names");
-  add_input_encoding(c, o.encoding, "Encoding of source files: windows-1252 (the default) or utf-8");
-  add_warning_choices(c, o.allow, o.deny);
+  add_names(c, o.sources.route, o.sources.train, "the file names", "the file names");
+  add_input_encoding(c, o.sources.encoding, "Encoding of source files: windows-1252 (the default) or utf-8");
+  add_warning_choices(c, o.sources.allow, o.sources.deny);
 }
 
 void declare_explain(CLI::App& c, CommandLine& g) {

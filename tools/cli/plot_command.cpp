@@ -165,12 +165,9 @@ std::optional<Drawn> from_binary(const PlotOptions& o, std::FILE* err, int& stat
 // model with every problem at its place, and the diagnostics printed are
 // those of check.
 std::optional<Drawn> from_sources(const PlotOptions& o, std::FILE* err, int& status) {
-  SourceOptions so;
+  SourceOptions so = o.sources;
   so.line_source = o.files[0];
   so.train_source = o.files[1];
-  so.encoding = o.encoding;
-  so.allow = o.allow;
-  so.deny = o.deny;
   // Names only label the picture here; without the usual file names the
   // file stems stand in.
   so.names_from_stems = true;

@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "tools/session/source_input.h"
+#include "tools/session/source_session.h"
 
 namespace scenario::tool {
 
 struct PlotOptions {
   std::vector<std::string> files;  // TRACK_FILE [PROFILE_FILE], or LINE_SOURCE TRAIN_SOURCE
   std::string out;
-  InputEncoding encoding = InputEncoding::kWindows1252;
-  std::set<int32_t> allow;  // warning codes of --allow and --deny, for sources
-  std::set<int32_t> deny;
+  // For sources: their encoding and the warnings allowed and denied; the
+  // two files are the first two of files.
+  SourceOptions sources;
   // The stretch to draw, in kilometres from the start of the grid; a bound
   // not given is the grid's start or end.
   std::optional<double> from_km;

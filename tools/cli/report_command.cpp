@@ -33,14 +33,9 @@ int run_report(const ReportOptions& o, std::FILE* out, std::FILE* err) {
   }
   std::optional<SourceSession> session;
   if (!compiled) {
-    SourceOptions s;
+    SourceOptions s = o.sources;
     s.line_source = o.files[0];
     s.train_source = o.files[1];
-    s.route = o.route;
-    s.train = o.train;
-    s.encoding = o.encoding;
-    s.allow = o.allow;
-    s.deny = o.deny;
     Result<SourceSession> opened = SourceSession::open(s, "report");
     if (!opened.ok()) {
       print_text(err, opened.failure().message);

@@ -11,18 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "tools/session/source_input.h"
+#include "tools/session/source_session.h"
 
 namespace scenario::tool {
 
 struct ReportOptions {
   std::vector<std::string> files;  // LINE TRAIN, or TRACK [SCENARIO] [PROFILE]
   std::string out;
-  std::optional<std::string> route;
-  std::optional<std::string> train;
-  InputEncoding encoding = InputEncoding::kWindows1252;
-  std::set<int32_t> allow;  // warning codes of --allow and --deny, for sources
-  std::set<int32_t> deny;
+  // For sources: their names, encoding and the warnings allowed and
+  // denied; the two files are the first two of files.
+  SourceOptions sources;
 };
 
 // Writes the page. Returns 0 written and clean; 1 written, but the sources
