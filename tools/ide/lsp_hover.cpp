@@ -71,6 +71,23 @@ std::string object_text(const TrackCell& c) {
   return out;
 }
 
+// Whether what the provenance of the compile with the record gives to
+// `owner` belongs to another record: one that is not this record, and not
+// the record that holds the same cell or scenario record in the compile
+// without it (then what differs there is this record's doing, as for the
+// train record 84 that several records fill). Leaving a station out
+// renumbers every later station: their stop cells and scenario records
+// differ, but each is its own station's.
+bool anothers(const Compiled& with, const Compiled& without, int32_t owner, int32_t owner_without, int32_t record) {
+  if (owner < 0 || owner == record) return false;
+  if (owner_without < 0 || static_cast<size_t>(owner) >= with.records.size() ||
+      static_cast<size_t>(owner_without) >= without.records.size())
+    return true;
+  const SourceLocation& a = with.records[static_cast<size_t>(owner)].at;
+  const SourceLocation& b = without.records[static_cast<size_t>(owner_without)].at;
+  return a.file != b.file || a.line != b.line || a.column != b.column;
+}
+
 }  // namespace
 
 std::string record_help(const EditorRecord& record, std::optional<size_t> active,
@@ -139,11 +156,20 @@ std::string landing_help(const Compiled& with, const Compiled* without, int32_t 
       marks.push_back(cells + ", from " + std::to_string(stretch_metres(static_cast<int64_t>(run_from))) + " m: " + run_text);
       run_text.clear();
     };
+    const auto& origins_before = without->model.provenance.cells;
     for (size_t c = 0; c < m.grid.size(); ++c) {
       std::string text;
-      if (origins[c].record != record && !(m.grid[c] == before[c])) {
-        const std::vector<NamedField> now = cell_fields(m.grid[c]);
-        const std::vector<NamedField> old = cell_fields(before[c]);
+      if (!(m.grid[c] == before[c])) {
+        std::vector<NamedField> now = cell_fields(m.grid[c]);
+        std::vector<NamedField> old = cell_fields(before[c]);
+        // The object of a cell is its record's: this record's is listed
+        // above, another's is not this record's doing. The stretch values
+        // (approach, montagna, speed, gradient, adhesion) are no object's.
+        const int32_t owner_before = c < origins_before.size() ? origins_before[c].record : -1;
+        if (origins[c].record == record || anothers(with, *without, origins[c].record, owner_before, record)) {
+          now.erase(now.begin(), now.begin() + kObjectFields);
+          old.erase(old.begin(), old.begin() + kObjectFields);
+        }
         text = changed_fields(now, &old, false);
       }
       if (text != run_text || text.empty()) {
@@ -175,7 +201,8 @@ std::string landing_help(const Compiled& with, const Compiled* without, int32_t 
     std::string fields;
     if (m.provenance.table[i] == record) {
       fields = changed_fields(record_fields(r, rec), nullptr, true);
-    } else if (comparable && !(without->model.table[i] == rec)) {
+    } else if (comparable && !(without->model.table[i] == rec) &&
+               !anothers(with, *without, m.provenance.table[i], without->model.provenance.table[i], record)) {
       const std::vector<NamedField> old = record_fields(r, without->model.table[i]);
       fields = changed_fields(record_fields(r, rec), &old, false);
     }
