@@ -4,6 +4,8 @@
 
 #include "compiler/arith.h"
 #include "compiler/field_reader.h"
+#include "compiler/record_members.h"
+#include "compiler/signals_stations.h"
 #include "output/field_meanings.h"
 
 namespace scenario::tool::lsp {
@@ -38,6 +40,26 @@ std::string value_text(const NamedField& f) {
   std::string out = "\"";
   out += markdown(std::get<std::string>(f.value));
   return out + "\"";
+}
+
+// The value of a field stored as read when the reader cleared it after:
+// "1, stored as 0 (cleared for the first station)"; empty when it keeps
+// what was read.
+std::string cleared_text(const EditorRecord& record, size_t i, const StoredRecord& stored) {
+  const formats::FieldFormat& f = record.format->fields[i];
+  if (f.lands.how != Landing::kAsRead || f.type == formats::FieldType::kText) return {};
+  const std::optional<int64_t> v = parse_number(record.fields[i].field.text);
+  if (!v) return {};
+  const int64_t kept = member_value(*stored.record, f.lands.member);
+  if (kept == *v) return {};
+  // The zone's length: the field the zone's start is worked out from.
+  std::optional<int64_t> length;
+  for (size_t j = 0; j < record.format->fields.size() && j < record.fields.size(); ++j)
+    if (record.format->fields[j].lands.member == RecordMember::kLong1) length = parse_number(record.fields[j].field.text);
+  const std::string_view why =
+      length ? station_clears(f.lands.member, stored.number, stored.record->kind, static_cast<int32_t>(*length))
+             : std::string_view();
+  return std::to_string(*v) + ", stored as " + std::to_string(kept) + (why.empty() ? "" : " (" + std::string(why) + ")");
 }
 
 // "value1 42 (s1*10+d1)" for every field of the list that differs from
@@ -91,16 +113,19 @@ bool anothers(const Compiled& with, const Compiled& without, int32_t owner, int3
 }  // namespace
 
 std::string record_help(const EditorRecord& record, std::optional<size_t> active,
-                        const std::vector<Diagnostic>& diagnostics) {
+                        const std::vector<Diagnostic>& diagnostics, const std::optional<StoredRecord>& stored) {
   const formats::RecordFormat& format = *record.format;
   std::string out = "**" + markdown(format.keyword.written) + "**: " + std::string(format.meaning) + "\n\n";
   out += "| | field | written | read as | unit | meaning | expected |\n|---|---|---|---|---|---|---|\n";
   for (size_t i = 0; i < format.fields.size(); ++i) {
     const formats::FieldFormat& f = format.fields[i];
     const bool have = i < record.fields.size();
+    std::string read = have ? read_as(f, record.fields[i]) : "";
+    if (have && stored)
+      if (std::string cleared = cleared_text(record, i, *stored); !cleared.empty()) read = std::move(cleared);
     out += active && *active == i ? "| ▶ " : "| ";
     out += "| " + std::string(f.name) + " | " + (have ? markdown(record.fields[i].field.text) : "*missing*") + " | " +
-           (have ? read_as(f, record.fields[i]) : "") + " | " + (f.unit.empty() ? "–" : std::string(f.unit)) + " | " +
+           read + " | " + (f.unit.empty() ? "–" : std::string(f.unit)) + " | " +
            std::string(f.meaning) + " | " + formats::expects(f) + " |\n";
   }
   // What the checker says of the record's fields: wraps, roundings, refusals.
@@ -129,6 +154,13 @@ std::optional<int32_t> compiled_record(const Compiled& compiled, SourceKind kind
     if (nth == 0) return static_cast<int32_t>(i);
     --nth;
   }
+  return std::nullopt;
+}
+
+std::optional<StoredRecord> stored_record(const Compiled& compiled, int32_t record) {
+  const auto& owners = compiled.model.provenance.table;
+  for (size_t i = 0; i < owners.size(); ++i)
+    if (owners[i] == record) return StoredRecord{static_cast<int32_t>(i), &compiled.model.table[i]};
   return std::nullopt;
 }
 

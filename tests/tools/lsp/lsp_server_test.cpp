@@ -404,5 +404,33 @@ TEST(LspServer, TheOutlineHoldsEveryRecordKindOfTheBuiltInSources) {
   EXPECT_TRUE(named(train, "numero vetture 16")) << "a setting by its value";
 }
 
+TEST(LspServer, HoverSaysWhatAStationStoresWhereTheReaderClearsAnAttribute) {
+  // The first station writes flag4 1 and keeps 0; Valdimora, a zone of
+  // 600 m, keeps its flag4 1 and its flag3 1.
+  const std::string train = builtin_train_utf8();
+  struct Case {
+    std::string station;
+    std::string row;
+  };
+  const Case cases[] = {
+      {"stazione,       0", "| flag4 | 1 | 1, stored as 0 (cleared for the first station) |"},
+      {"stazione,       0", "| flag3 | 0 | 0 |"},
+      {"stazione,   35600", "| flag4 | 1 | 1 |"},
+      {"stazione,   35600", "| flag3 | 1 | 1 |"},
+  };
+  std::string input = initialize() + open_doc(kLineUri, "scenario-line", builtin_line_utf8()) +
+                      open_doc(kTrainUri, "scenario-train", train);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const int line = line_starting(train, cases[i].station);
+    ASSERT_GE(line, 0) << cases[i].station;
+    input += request(10 + static_cast<int>(i), "textDocument/hover", at(kTrainUri, line, 2));
+  }
+  const Served s = serve(input);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string help = s.answer(10 + static_cast<int>(i))["result"]["contents"]["value"];
+    EXPECT_NE(help.find(cases[i].row), std::string::npos) << cases[i].station << "\n" << help;
+  }
+}
+
 }  // namespace
 }  // namespace scenario::tool::lsp
