@@ -93,13 +93,13 @@ std::string object_text(const TrackCell& c) {
   return out;
 }
 
-// Whether what the provenance of the compile with the record gives to
-// `owner` belongs to another record: one that is not this record, and not
-// the record that holds the same cell or scenario record in the compile
+// Whether a scenario record the provenance of the compile with the record
+// gives to `owner` belongs to another record: one that is not this record,
+// and not the record that holds the same scenario record in the compile
 // without it (then what differs there is this record's doing, as for the
 // train record 84 that several records fill). Leaving a station out
-// renumbers every later station: their stop cells and scenario records
-// differ, but each is its own station's.
+// renumbers every later station: each scenario record then holds another
+// station in the compile without it, and is its own station's.
 bool anothers(const Compiled& with, const Compiled& without, int32_t owner, int32_t owner_without, int32_t record) {
   if (owner < 0 || owner == record) return false;
   if (owner_without < 0 || static_cast<size_t>(owner) >= with.records.size() ||
@@ -188,7 +188,6 @@ std::string landing_help(const Compiled& with, const Compiled* without, int32_t 
       marks.push_back(cells + ", from " + std::to_string(stretch_metres(static_cast<int64_t>(run_from))) + " m: " + run_text);
       run_text.clear();
     };
-    const auto& origins_before = without->model.provenance.cells;
     for (size_t c = 0; c < m.grid.size(); ++c) {
       std::string text;
       if (!(m.grid[c] == before[c])) {
@@ -197,8 +196,9 @@ std::string landing_help(const Compiled& with, const Compiled* without, int32_t 
         // The object of a cell is its record's: this record's is listed
         // above, another's is not this record's doing. The stretch values
         // (approach, montagna, speed, gradient, adhesion) are no object's.
-        const int32_t owner_before = c < origins_before.size() ? origins_before[c].record : -1;
-        if (origins[c].record == record || anothers(with, *without, origins[c].record, owner_before, record)) {
+        // A later station renumbered keeps its object: its stop cell's
+        // station record is its own, though the number differs.
+        if (origins[c].record >= 0) {
           now.erase(now.begin(), now.begin() + kObjectFields);
           old.erase(old.begin(), old.begin() + kObjectFields);
         }

@@ -363,7 +363,7 @@ TEST(LspServer, HoverOnAStationNamesItsOwnStopCellAndZoneAndNoOtherStations) {
   // A centred zone of 500 m, 50 m longer for its flag3: 17550 to 18100 m.
   const std::string stop_cell = "cell " + std::to_string(scenario::stop_cell(18100)) + ", ";
   EXPECT_NE(help.find(stop_cell), std::string::npos) << help;
-  EXPECT_NE(help.find("station stop, value1 4 (station record)"), std::string::npos) << help;
+  EXPECT_NE(help.find("station stop point, value1 4 (station record)"), std::string::npos) << help;
   size_t stop_cells = 0;
   for (size_t at = help.find("(station record)"); at != std::string::npos; at = help.find("(station record)", at + 1))
     ++stop_cells;
@@ -380,7 +380,8 @@ TEST(LspServer, TheOutlineHoldsEveryRecordKindOfTheBuiltInSources) {
                          request(3, "textDocument/documentSymbol", {{"textDocument", {{"uri", kTrainUri}}}}));
   auto names = [&](int id) {
     std::vector<std::string> out;
-    for (const json& section : s.answer(id)["result"])
+    const json answer = s.answer(id);
+    for (const json& section : answer["result"])
       for (const json& symbol : section.value("children", json::array())) out.push_back(symbol["name"]);
     return out;
   };
@@ -397,9 +398,10 @@ TEST(LspServer, TheOutlineHoldsEveryRecordKindOfTheBuiltInSources) {
     }
   EXPECT_TRUE(named(line, "curvas3 ")) << "a curve to the left";
   EXPECT_TRUE(named(line, "ripetizione segnali 9 codici ")) << "the repetition";
-  for (const formats::RecordFormat& f : formats::train_records())
-    if (&f != &formats::train_record(keywords::kStation))
-      EXPECT_TRUE(named(train, std::string(f.keyword.written) + " ")) << f.keyword.written;
+  for (const formats::RecordFormat& f : formats::train_records()) {
+    if (&f == &formats::train_record(keywords::kStation)) continue;  // named by the station's name
+    EXPECT_TRUE(named(train, std::string(f.keyword.written) + " ")) << f.keyword.written;
+  }
   EXPECT_TRUE(named(train, "Corvale Borgo")) << "stations by name";
   EXPECT_TRUE(named(train, "numero vetture 16")) << "a setting by its value";
 }
