@@ -40,6 +40,14 @@ void set_zone(ScenarioRecord& r, int32_t p, int32_t length) {
 
 }  // namespace
 
+std::string_view station_clears(RecordMember member, int32_t station, uint8_t kind, int32_t length) {
+  if (member != RecordMember::kFlag3 && member != RecordMember::kFlag4) return {};
+  if (station == 1) return "cleared for the first station";
+  if (member == RecordMember::kFlag3 && kind >= 5 && kind <= 8) return "cleared for a zone of kind 5 to 8";
+  if (member == RecordMember::kFlag4 && length < 600) return "cleared for a zone under 600 m";
+  return {};
+}
+
 RecordOutcome memo_segnale(RouteModel& m, int32_t posizione, SignalFields& f) {
   const int64_t i = object_cell(posizione);
   if (!m.free_at(i)) return RecordOutcome::refused(error::kSignalOccupied, posizione, {0, i, {}});
@@ -89,12 +97,9 @@ RecordOutcome read_station(RouteModel& m, SourceFields& in, StationCounter& coun
   r.text = f.text();
 
   set_zone(r, p, length);
-  if (length < 600) r.flag4 = 0;
-  if (k == 1) {
-    // After the zone: the first station keeps the 50 m its flag3 added.
-    r.flag3 = 0;
-    r.flag4 = 0;
-  }
+  // After the zone: the first station keeps the 50 m its flag3 added.
+  for (const RecordMember cleared : {RecordMember::kFlag3, RecordMember::kFlag4})
+    if (!station_clears(cleared, k, r.kind, length).empty()) store_member(r, cleared, 0);
 
   // The stop cell is the last cell of the zone; approach markers lie on the
   // four cells before it. Markers beyond the grid are skipped.

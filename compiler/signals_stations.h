@@ -6,8 +6,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "compiler/compile_context.h"
+#include "compiler/record_members.h"
 #include "compiler/record_outcome.h"
 #include "compiler/source_fields.h"
 
@@ -48,5 +50,11 @@ struct StationCounter {
 // left for another station (10). Fields that do not read are a run-time
 // failure.
 [[nodiscard]] RecordOutcome read_station(RouteModel& m, SourceFields& in, StationCounter& counter);
+
+// Why a station keeps 0 in a member where its source gives a value: the
+// first station (record 1) loses flag3 and flag4, a zone of kind 5 to 8
+// loses flag3, a zone under 600 m loses flag4. Empty when the member keeps
+// what was read.
+[[nodiscard]] std::string_view station_clears(RecordMember member, int32_t station, uint8_t kind, int32_t length);
 
 }  // namespace scenario

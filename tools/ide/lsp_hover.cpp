@@ -4,6 +4,8 @@
 
 #include "compiler/arith.h"
 #include "compiler/field_reader.h"
+#include "compiler/record_members.h"
+#include "compiler/signals_stations.h"
 #include "output/field_meanings.h"
 
 namespace scenario::tool::lsp {
@@ -40,6 +42,26 @@ std::string value_text(const NamedField& f) {
   return out + "\"";
 }
 
+// The value of a field stored as read when the reader cleared it after:
+// "1, stored as 0 (cleared for the first station)"; empty when it keeps
+// what was read.
+std::string cleared_text(const EditorRecord& record, size_t i, const StoredRecord& stored) {
+  const formats::FieldFormat& f = record.format->fields[i];
+  if (f.lands.how != Landing::kAsRead || f.type == formats::FieldType::kText) return {};
+  const std::optional<int64_t> v = parse_number(record.fields[i].field.text);
+  if (!v) return {};
+  const int64_t kept = member_value(*stored.record, f.lands.member);
+  if (kept == *v) return {};
+  // The zone's length: the field the zone's start is worked out from.
+  std::optional<int64_t> length;
+  for (size_t j = 0; j < record.format->fields.size() && j < record.fields.size(); ++j)
+    if (record.format->fields[j].lands.member == RecordMember::kLong1) length = parse_number(record.fields[j].field.text);
+  const std::string_view why =
+      length ? station_clears(f.lands.member, stored.number, stored.record->kind, static_cast<int32_t>(*length))
+             : std::string_view();
+  return std::to_string(*v) + ", stored as " + std::to_string(kept) + (why.empty() ? "" : " (" + std::string(why) + ")");
+}
+
 // "value1 42 (s1*10+d1)" for every field of the list that differs from
 // before (or every used field, without before).
 std::string changed_fields(const std::vector<NamedField>& now, const std::vector<NamedField>* before,
@@ -71,19 +93,39 @@ std::string object_text(const TrackCell& c) {
   return out;
 }
 
+// Whether a scenario record the provenance of the compile with the record
+// gives to `owner` belongs to another record: one that is not this record,
+// and not the record that holds the same scenario record in the compile
+// without it (then what differs there is this record's doing, as for the
+// train record 84 that several records fill). Leaving a station out
+// renumbers every later station: each scenario record then holds another
+// station in the compile without it, and is its own station's.
+bool anothers(const Compiled& with, const Compiled& without, int32_t owner, int32_t owner_without, int32_t record) {
+  if (owner < 0 || owner == record) return false;
+  if (owner_without < 0 || static_cast<size_t>(owner) >= with.records.size() ||
+      static_cast<size_t>(owner_without) >= without.records.size())
+    return true;
+  const SourceLocation& a = with.records[static_cast<size_t>(owner)].at;
+  const SourceLocation& b = without.records[static_cast<size_t>(owner_without)].at;
+  return a.file != b.file || a.line != b.line || a.column != b.column;
+}
+
 }  // namespace
 
 std::string record_help(const EditorRecord& record, std::optional<size_t> active,
-                        const std::vector<Diagnostic>& diagnostics) {
+                        const std::vector<Diagnostic>& diagnostics, const std::optional<StoredRecord>& stored) {
   const formats::RecordFormat& format = *record.format;
   std::string out = "**" + markdown(format.keyword.written) + "**: " + std::string(format.meaning) + "\n\n";
   out += "| | field | written | read as | unit | meaning | expected |\n|---|---|---|---|---|---|---|\n";
   for (size_t i = 0; i < format.fields.size(); ++i) {
     const formats::FieldFormat& f = format.fields[i];
     const bool have = i < record.fields.size();
+    std::string read = have ? read_as(f, record.fields[i]) : "";
+    if (have && stored)
+      if (std::string cleared = cleared_text(record, i, *stored); !cleared.empty()) read = std::move(cleared);
     out += active && *active == i ? "| ▶ " : "| ";
     out += "| " + std::string(f.name) + " | " + (have ? markdown(record.fields[i].field.text) : "*missing*") + " | " +
-           (have ? read_as(f, record.fields[i]) : "") + " | " + (f.unit.empty() ? "–" : std::string(f.unit)) + " | " +
+           read + " | " + (f.unit.empty() ? "–" : std::string(f.unit)) + " | " +
            std::string(f.meaning) + " | " + formats::expects(f) + " |\n";
   }
   // What the checker says of the record's fields: wraps, roundings, refusals.
@@ -115,6 +157,13 @@ std::optional<int32_t> compiled_record(const Compiled& compiled, SourceKind kind
   return std::nullopt;
 }
 
+std::optional<StoredRecord> stored_record(const Compiled& compiled, int32_t record) {
+  const auto& owners = compiled.model.provenance.table;
+  for (size_t i = 0; i < owners.size(); ++i)
+    if (owners[i] == record) return StoredRecord{static_cast<int32_t>(i), &compiled.model.table[i]};
+  return std::nullopt;
+}
+
 std::string landing_help(const Compiled& with, const Compiled* without, int32_t record) {
   const RouteModel& m = with.model;
   std::vector<std::string> lines;
@@ -141,9 +190,18 @@ std::string landing_help(const Compiled& with, const Compiled* without, int32_t 
     };
     for (size_t c = 0; c < m.grid.size(); ++c) {
       std::string text;
-      if (origins[c].record != record && !(m.grid[c] == before[c])) {
-        const std::vector<NamedField> now = cell_fields(m.grid[c]);
-        const std::vector<NamedField> old = cell_fields(before[c]);
+      if (!(m.grid[c] == before[c])) {
+        std::vector<NamedField> now = cell_fields(m.grid[c]);
+        std::vector<NamedField> old = cell_fields(before[c]);
+        // The object of a cell is its record's: this record's is listed
+        // above, another's is not this record's doing. The stretch values
+        // (approach, montagna, speed, gradient, adhesion) are no object's.
+        // A later station renumbered keeps its object: its stop cell's
+        // station record is its own, though the number differs.
+        if (origins[c].record >= 0) {
+          now.erase(now.begin(), now.begin() + kObjectFields);
+          old.erase(old.begin(), old.begin() + kObjectFields);
+        }
         text = changed_fields(now, &old, false);
       }
       if (text != run_text || text.empty()) {
@@ -175,7 +233,8 @@ std::string landing_help(const Compiled& with, const Compiled* without, int32_t 
     std::string fields;
     if (m.provenance.table[i] == record) {
       fields = changed_fields(record_fields(r, rec), nullptr, true);
-    } else if (comparable && !(without->model.table[i] == rec)) {
+    } else if (comparable && !(without->model.table[i] == rec) &&
+               !anothers(with, *without, m.provenance.table[i], without->model.provenance.table[i], record)) {
       const std::vector<NamedField> old = record_fields(r, without->model.table[i]);
       fields = changed_fields(record_fields(r, rec), &old, false);
     }

@@ -19,10 +19,23 @@
 
 namespace scenario::tool::lsp {
 
+// The scenario record a source record wrote, and its number.
+struct StoredRecord {
+  int32_t number = 0;
+  const ScenarioRecord* record = nullptr;
+};
+
 // The record's fields as a Markdown table, the active field marked, and
-// the diagnostics that stand on its fields (those of its own file).
+// the diagnostics that stand on its fields (those of its own file). With
+// the scenario record it wrote, a field stored as read that the reader
+// cleared afterwards says what is stored and why.
 [[nodiscard]] std::string record_help(const EditorRecord& record, std::optional<size_t> active,
-                                      const std::vector<Diagnostic>& diagnostics);
+                                      const std::vector<Diagnostic>& diagnostics,
+                                      const std::optional<StoredRecord>& stored = std::nullopt);
+
+// The scenario record the compile's record of this number wrote; none
+// when it wrote none.
+[[nodiscard]] std::optional<StoredRecord> stored_record(const Compiled& compiled, int32_t record);
 
 // The number of the record in the compile's records (the provenance's
 // numbering): the nth record entered at the keyword's place.

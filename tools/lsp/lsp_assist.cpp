@@ -43,6 +43,12 @@ std::span<const formats::RecordFormat> records_of(Part part) {
   return {};
 }
 
+// The record's first value as written, with its unit ("2800 m").
+std::string first_value(const EditorRecord& r) {
+  const std::string_view unit = r.format->fields.empty() ? std::string_view() : r.format->fields[0].unit;
+  return shown_text(r.fields[0].field.text) + (unit.empty() ? "" : " " + std::string(unit));
+}
+
 }  // namespace
 
 nlohmann::json signature_help(const EditorView& view, size_t offset) {
@@ -101,7 +107,7 @@ nlohmann::json completion_items(const EditorView& view, size_t offset) {
 nlohmann::json document_symbols(const EditorView& view, const SourceText& text) {
   nlohmann::json top = nlohmann::json::array();
   const size_t text_end = text.cp1252().size();
-  auto symbol_of = [&](const EditorRecord& r) -> std::optional<nlohmann::json> {
+  auto symbol_of = [&](const EditorRecord& r) -> nlohmann::json {
     const formats::RecordFormat& f = *r.format;
     std::string name;
     int kind = kSymbolObject;
@@ -114,24 +120,28 @@ nlohmann::json document_symbols(const EditorView& view, const SourceText& text) 
         select_end = r.fields.back().end;
       }
       if (name.empty()) name = "stazione" + (r.fields.empty() ? "" : " " + shown_text(r.fields[0].field.text) + " m");
-    } else if (&f == &formats::train_record(kw::kSignal) || &f == &formats::train_record(kw::kSlowdown)) {
-      kind = kSymbolEvent;
-      name = std::string(f.keyword.written) + (r.fields.empty() ? "" : " " + shown_text(r.fields[0].field.text) + " m");
     } else {
-      return std::nullopt;
+      // Every other record by its keyword and its first value: a position
+      // for the stretches and objects, the value itself for a setting.
+      if (&f == &formats::train_record(kw::kSignal) || &f == &formats::train_record(kw::kSlowdown)) kind = kSymbolEvent;
+      // A curve's keyword names its side and class, the repetition's how
+      // many codes: those keep the keyword as the source writes it.
+      const bool own_keyword = &f == &formats::line_record(kw::kCurve) || &f == &formats::general_record(kw::kRepetition);
+      name = (own_keyword ? shown_text(r.keyword.field.text) : std::string(f.keyword.written)) +
+             (r.fields.empty() ? "" : " " + first_value(r));
     }
     nlohmann::json s = {{"name", name},
                         {"kind", kind},
                         {"range", to_json(range_of(text, r.keyword.begin, std::max(r.end(), r.keyword.end)))},
                         {"selectionRange", to_json(range_of(text, select_begin, select_end))}};
-    if (!r.fields.empty()) s["detail"] = shown_text(r.fields[0].field.text) + " m";
+    if (!r.fields.empty()) s["detail"] = first_value(r);
     return s;
   };
   size_t next_record = 0;
   // Records before the first header belong to no section.
   const size_t first_header = view.headers.empty() ? text_end : view.headers.front().begin;
   for (; next_record < view.records.size() && view.records[next_record].keyword.begin < first_header; ++next_record)
-    if (auto s = symbol_of(view.records[next_record])) top.push_back(std::move(*s));
+    top.push_back(symbol_of(view.records[next_record]));
   for (size_t h = 0; h < view.headers.size(); ++h) {
     const FieldSpan& header = view.headers[h];
     const size_t end = h + 1 < view.headers.size() ? view.headers[h + 1].begin : text_end;
@@ -140,7 +150,7 @@ nlohmann::json document_symbols(const EditorView& view, const SourceText& text) 
     for (; next_record < view.records.size() && view.records[next_record].keyword.begin < end; ++next_record) {
       const EditorRecord& r = view.records[next_record];
       last = std::max(last, r.end());
-      if (auto s = symbol_of(r)) children.push_back(std::move(*s));
+      children.push_back(symbol_of(r));
     }
     // A section reaches to the next header, or further when a record of it
     // runs on past that header.

@@ -1,8 +1,8 @@
 // The editor's help while typing, from the field table: which field of a
 // record the cursor is on (signature help), the keywords that may stand at
 // the cursor with a snippet of their fields (completion), and the outline
-// of a source (document symbols: sections, stations by name, signals and
-// slowdowns by position).
+// of a source (document symbols: sections, stations by name, every other
+// record by keyword and first value).
 #pragma once
 
 #include <cstddef>
@@ -28,8 +28,8 @@ namespace scenario::tool::lsp {
 // placeholder named after each field ("segnale, ${1:posizione}, ...").
 [[nodiscard]] std::string record_snippet(const formats::RecordFormat& format);
 
-// The DocumentSymbols of a source: each section header with the stations,
-// signals and slowdowns that follow it.
+// The DocumentSymbols of a source: each section header with every record
+// that follows it.
 [[nodiscard]] nlohmann::json document_symbols(const EditorView& view, const SourceText& text);
 
 }  // namespace scenario::tool::lsp

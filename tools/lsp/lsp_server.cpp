@@ -300,17 +300,19 @@ json Server::hover(const Document& doc, size_t offset) {
   const EditorView view = read_for_editor(doc.text, kind);
   const EditorRecord* record = record_at(view, offset);
   if (!record) return nullptr;
-  const auto checked = checked_.find(doc.uri);
-  std::string text =
-      record_help(*record, field_at(*record, offset), checked == checked_.end() ? std::vector<Diagnostic>{} : checked->second);
-
   const SourcePairing pair = workspace_.pairing(doc, files_);
   const SourceSession& session = session_of(pair);
   const Compiled& with = session.compiled();
   size_t nth = 0;
   for (const EditorRecord& r : view.records)
     if (&r != record && r.keyword.begin == record->keyword.begin && &r < record) ++nth;
-  if (const auto index = compiled_record(with, kind, record->keyword.field, nth)) {
+  const auto index = compiled_record(with, kind, record->keyword.field, nth);
+
+  const auto checked = checked_.find(doc.uri);
+  std::string text =
+      record_help(*record, field_at(*record, offset), checked == checked_.end() ? std::vector<Diagnostic>{} : checked->second,
+                  index ? stored_record(with, *index) : std::nullopt);
+  if (index) {
     // What the record changes: the session's compile against one without it.
     const CompileRequest r{session.line_text(), session.train_text(), pair.route, pair.train_number,
                            {SourceLocation{kind, record->keyword.field.line, record->keyword.field.column}}};

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
+#include "compiler/arith.h"
+#include "compiler/keywords.h"
 #include "compiler/source_formats.h"
 #include "tests/tools/lsp/lsp_session.h"
 #include "tools/lsp/lsp_diagnostics.h"
@@ -337,6 +340,98 @@ TEST(LspServer, HoverTellsHowAValueIsReadAndStoredAndWhereItLands) {
   const std::string coaches = s.answer(5)["result"]["contents"]["value"];
   EXPECT_NE(coaches.find("record 84 (train): long3 8"), std::string::npos) << coaches;
   EXPECT_TRUE(s.answer(6)["result"].is_null()) << "no record on the header";
+}
+
+// The scenario records ("- record 4 (station): ...") a hover lists.
+std::vector<int> listed_records(const std::string& help) {
+  std::vector<int> out;
+  for (size_t at = help.find("\n- record "); at != std::string::npos; at = help.find("\n- record ", at + 1))
+    out.push_back(std::stoi(help.substr(at + 10)));
+  return out;
+}
+
+TEST(LspServer, HoverOnAStationNamesItsOwnStopCellAndZoneAndNoOtherStations) {
+  // Fontebella, the fourth station: leaving it out renumbers every later
+  // station, whose stop cells and records are theirs, not its own.
+  const std::string train = builtin_train_utf8();
+  const int fontebella = line_starting(train, "stazione,   17800");
+  ASSERT_GE(fontebella, 0);
+  const Served s = serve(initialize() + open_doc(kLineUri, "scenario-line", builtin_line_utf8()) +
+                         open_doc(kTrainUri, "scenario-train", train) +
+                         request(2, "textDocument/hover", at(kTrainUri, fontebella, 2)));
+  const std::string help = s.answer(2)["result"]["contents"]["value"];
+  // A centred zone of 500 m, 50 m longer for its flag3: 17550 to 18100 m.
+  const std::string stop_cell = "cell " + std::to_string(scenario::stop_cell(18100)) + ", ";
+  EXPECT_NE(help.find(stop_cell), std::string::npos) << help;
+  EXPECT_NE(help.find("station stop point, value1 4 (station record)"), std::string::npos) << help;
+  size_t stop_cells = 0;
+  for (size_t at = help.find("(station record)"); at != std::string::npos; at = help.find("(station record)", at + 1))
+    ++stop_cells;
+  EXPECT_EQ(stop_cells, 1u) << "only its own stop cell\n" << help;
+  EXPECT_EQ(listed_records(help), std::vector<int>{4}) << help;
+  EXPECT_NE(help.find("long1 17550"), std::string::npos) << help;
+  EXPECT_NE(help.find("long2 18100"), std::string::npos) << help;
+}
+
+TEST(LspServer, TheOutlineHoldsEveryRecordKindOfTheBuiltInSources) {
+  const Served s = serve(initialize() + open_doc(kLineUri, "scenario-line", builtin_line_utf8()) +
+                         open_doc(kTrainUri, "scenario-train", builtin_train_utf8()) +
+                         request(2, "textDocument/documentSymbol", {{"textDocument", {{"uri", kLineUri}}}}) +
+                         request(3, "textDocument/documentSymbol", {{"textDocument", {{"uri", kTrainUri}}}}));
+  auto names = [&](int id) {
+    std::vector<std::string> out;
+    const json answer = s.answer(id);
+    for (const json& section : answer["result"])
+      for (const json& symbol : section.value("children", json::array())) out.push_back(symbol["name"]);
+    return out;
+  };
+  auto named = [](const std::vector<std::string>& all, const std::string& prefix) {
+    return std::any_of(all.begin(), all.end(), [&](const std::string& n) { return n.rfind(prefix, 0) == 0; });
+  };
+  const std::vector<std::string> line = names(2), train = names(3);
+  for (const auto& list : {formats::general_records(), formats::line_records()})
+    for (const formats::RecordFormat& f : list) {
+      // The curves and the repetition are named by the keyword as written.
+      if (&f == &formats::line_record(keywords::kCurve) || &f == &formats::general_record(keywords::kRepetition))
+        continue;
+      EXPECT_TRUE(named(line, std::string(f.keyword.written) + " ")) << f.keyword.written;
+    }
+  EXPECT_TRUE(named(line, "curvas3 ")) << "a curve to the left";
+  EXPECT_TRUE(named(line, "ripetizione segnali 9 codici ")) << "the repetition";
+  for (const formats::RecordFormat& f : formats::train_records()) {
+    if (&f == &formats::train_record(keywords::kStation)) continue;  // named by the station's name
+    EXPECT_TRUE(named(train, std::string(f.keyword.written) + " ")) << f.keyword.written;
+  }
+  EXPECT_TRUE(named(train, "Corvale Borgo")) << "stations by name";
+  EXPECT_TRUE(named(train, "numero vetture 16")) << "a setting by its value";
+}
+
+TEST(LspServer, HoverSaysWhatAStationStoresWhereTheReaderClearsAnAttribute) {
+  // The first station writes flag4 1 and keeps 0; Valdimora, a zone of
+  // 600 m, keeps its flag4 1 and its flag3 1.
+  const std::string train = builtin_train_utf8();
+  struct Case {
+    std::string station;
+    std::string row;
+  };
+  const Case cases[] = {
+      {"stazione,       0", "| flag4 | 1 | 1, stored as 0 (cleared for the first station) |"},
+      {"stazione,       0", "| flag3 | 0 | 0 |"},
+      {"stazione,   35600", "| flag4 | 1 | 1 |"},
+      {"stazione,   35600", "| flag3 | 1 | 1 |"},
+  };
+  std::string input = initialize() + open_doc(kLineUri, "scenario-line", builtin_line_utf8()) +
+                      open_doc(kTrainUri, "scenario-train", train);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const int line = line_starting(train, cases[i].station);
+    ASSERT_GE(line, 0) << cases[i].station;
+    input += request(10 + static_cast<int>(i), "textDocument/hover", at(kTrainUri, line, 2));
+  }
+  const Served s = serve(input);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string help = s.answer(10 + static_cast<int>(i))["result"]["contents"]["value"];
+    EXPECT_NE(help.find(cases[i].row), std::string::npos) << cases[i].station << "\n" << help;
+  }
 }
 
 }  // namespace
