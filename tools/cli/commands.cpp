@@ -160,8 +160,9 @@ constexpr Tool kTools[] = {
      "content (nothing written), 74 input/output.",
      declare_init, run_init_command},
     {"dump", "Show what a compiled file holds: .sim, .dat or _linea.dat",
-     "Checks the markers 610 and 5121 and recomputes both check codes. Exit 0 done, 1 a check does not "
-     "match, 65 malformed file, 74 cannot read.",
+     "Checks the markers 610 and 5121 and recomputes both check codes; a track file with its scenario file "
+     "beside it is decompiled, and each value no source can give is listed. Exit 0 done, 1 a check does not "
+     "match or a value no source can give, 65 malformed file, 74 cannot read.",
      declare_dump, run_dump_command},
     {"plot", "Draw a scenario as an SVG picture",
      "Draws the plan of the line, the gradient, curve, speed limit and adhesion strips along it (the value of each "

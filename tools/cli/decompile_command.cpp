@@ -110,11 +110,8 @@ int run_decompile(const DecompileOptions& o, std::FILE* out, std::FILE* err) {
     return kExitIoError;
   }
 
-  if (!r.exact) {
-    for (const std::string& n : r.notes) print_text(err, me + "cannot explain: " + shown_text(n) + "\n");
-    for (const Difference& d : r.differences)
-      print_text(err, me + "cannot explain: " + std::string(diff_file_name(d.file)) + ": " + describe_unexplained(d) + "\n");
-  }
+  for (const std::string& line : decompile::unexplained_lines(r))
+    print_text(err, me + "cannot explain: " + line + "\n");
   const size_t unexplained = r.notes.size() + r.differences.size();
   print_text(out, "wrote " + shown_path(line_path) + " (" + std::to_string(r.line_records) + " records) and " +
                  shown_path(train_path) + " (" + std::to_string(r.train_records) + " records); round trip " +

@@ -10,6 +10,7 @@
 #include "tools/diagnostics/diagnostics.h"
 #include "tools/files/binary_files.h"
 #include "tools/cli/exit_status.h"
+#include "tools/decompile/decompile_curve_diff.h"
 #include "tools/files/scenario_diff_compare.h"
 #include "tools/files/scenario_diff_files.h"
 
@@ -107,7 +108,7 @@ int run_diff(const std::string& old_path, const std::string& new_path, bool json
     print_text(err, "scenario diff: the two files are not of the same kind\n");
     return kExitUsage;
   }
-  const std::vector<Difference> diffs = compare_sets(a.set, b.set);
+  const std::vector<Difference> diffs = decompile::compare_sets_with_curves(a.set, b.set);
   if (json) {
     nlohmann::ordered_json j;
     j["identical"] = diffs.empty();

@@ -9,6 +9,7 @@
 #include "tools/decompile/decompile_salvage.h"
 #include "tools/decompile/decompile_train.h"
 #include "tools/decompile/decompile_writer.h"
+#include "tools/diagnostics/diagnostics.h"
 
 namespace scenario::tool::decompile {
 
@@ -108,6 +109,17 @@ Result decompile(const Input& in) {
     out.differences = compare_sets(files, back);
   }
   return out;
+}
+
+std::vector<std::string> unexplained_lines(const Result& r) {
+  std::vector<std::string> lines;
+  if (r.exact) return lines;
+  // A note may quote the file's own texts, in Windows-1252; a difference is
+  // already in the words and encoding of the diff.
+  for (const std::string& n : r.notes) lines.push_back(shown_text(n));
+  for (const Difference& d : r.differences)
+    lines.push_back(std::string(diff_file_name(d.file)) + ": " + describe_unexplained(d));
+  return lines;
 }
 
 }  // namespace scenario::tool::decompile

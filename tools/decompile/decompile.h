@@ -37,4 +37,11 @@ struct Result {
 
 [[nodiscard]] Result decompile(const Input& in);
 
+// What a result leaves unexplained, one line each in the words of the
+// decompile, ready to print: every note (its bytes shown as shown_text shows
+// them), then every difference with its file ("track file:
+// signal at 2800 m (cell 57), value1: the file holds 5, the sources give
+// 4"). Empty when the round trip is exact.
+[[nodiscard]] std::vector<std::string> unexplained_lines(const Result& r);
+
 }  // namespace scenario::tool::decompile

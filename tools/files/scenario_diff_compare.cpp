@@ -306,6 +306,7 @@ std::string with_unit(const std::string& v, const Difference& d) {
 }  // namespace
 
 std::string describe(const Difference& d) {
+  if (!d.said.empty()) return d.said;
   if (d.field.empty() && !d.old_value.empty() && !d.new_value.empty())
     return head(d) + ": " + d.old_value + " -> " + with_unit(d.new_value, d);
   if (d.field.empty()) {

@@ -41,6 +41,9 @@ struct Difference {
   std::optional<int64_t> metre;       // where along the line it begins
   std::optional<int64_t> first_cell;  // the cells (or, for the plan, metres) it covers
   std::optional<int64_t> last_cell;
+  // The line for a person when the difference words itself (a curve added
+  // or removed, told by the decompile); describe gives it as it stands.
+  std::string said;
 };
 
 // Every difference between a and b, file by file (scenario, track, plan),

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
 #include <nlohmann/json.hpp>
 
+#include "output/binary_layouts.h"
 #include "scenario/cp1252.h"
 #include "tests/tools/sample_scenario.h"
 #include "tests/support/scratch_dir.h"
@@ -102,8 +107,12 @@ TEST_F(DumpTest, ScenarioFileJsonRoundTrips) {
 
 // Cell lines and stretch runs together rebuild the whole grid.
 TEST_F(DumpTest, TrackFileJsonRoundTrips) {
+  // The sample grid is made by hand, without the cab-code change points a
+  // compile places: no source gives it, which the dump tells (status 1)
+  // beside a whole dump.
   const Captured c = dump(dir / names.track_file, true);
-  ASSERT_EQ(c.status, 0) << c.err;
+  EXPECT_EQ(c.status, 1) << c.err;
+  EXPECT_NE(c.err.find("cannot explain: track file: cab-code change point at 2800 m"), std::string::npos) << c.err;
   const auto js = lines(c.out);
   EXPECT_EQ(js[0]["type"], "track");
   ASSERT_EQ(js[0]["cells"], model.grid.size());
@@ -178,7 +187,7 @@ TEST_F(DumpTest, TablesNameRecordsCellKindsAndChecks) {
     EXPECT_NE(sim.out.find(says), std::string::npos) << says << "\n" << sim.out;
 
   const Captured dat = dump(dir / names.track_file, false);
-  EXPECT_EQ(dat.status, 0);
+  EXPECT_EQ(dat.status, 1);  // the hand-made sample grid, which no source gives
   for (const char* says : {"cell 57: signal at 2800 m", "rapp*10+sx*3+dx", "cell 150: cab-code change point",
                            "cell 53: nothing", "cells 200-340: 120 km/h",
                            "check marker in track cell 1 value1: 5121, as "
@@ -297,8 +306,10 @@ TEST_F(DumpTest, SizesNoFileOfItsKindCanHaveExit65) {
     EXPECT_NE(r.err.find(says), std::string::npos) << file << ": " << r.err;
     EXPECT_TRUE(r.out.empty()) << file;
   }
-  for (const std::string& whole : {names.scenario_file, names.track_file, names.line_profile})
+  for (const std::string& whole : {names.scenario_file, names.line_profile})
     EXPECT_EQ(run_tool({"dump", whole}, dir).status, 0) << whole;
+  // The hand-made sample grid decodes; what no source gives in it is status 1.
+  EXPECT_EQ(run_tool({"dump", names.track_file}, dir).status, 1);
   // The smallest track of all, that of a 1 m route, decodes.
   scenario::testing::write_bytes(dir / "least.dat", std::string(141 * 15, '\0'));
   EXPECT_EQ(run_tool({"dump", "least.dat"}, dir).status, 1);  // its marker 5121 is missing, no malformed file
@@ -317,6 +328,107 @@ TEST_F(DumpTest, KindToldByStructureWhenTheNameMisleads) {
   const auto alone = run_tool({"dump", "alone.dat"}, dir);
   EXPECT_EQ(alone.status, 0);
   EXPECT_NE(alone.out.find("not checked"), std::string::npos);
+}
+
+// Where a field stands within one cell or record of a layout.
+template <class Layout>
+size_t offset_in(const Layout& layout, std::string_view name) {
+  size_t at = 0;
+  std::optional<size_t> found;
+  layout::for_each_field(layout, [&](const auto& f) {
+    if (f.name == name) found = at;
+    at += f.bytes;
+  });
+  EXPECT_TRUE(found) << name;
+  return found.value_or(0);
+}
+
+// Where record `index` of a scenario file starts: each record takes its
+// fixed bytes and its text.
+size_t record_start(const std::string& file, size_t index) {
+  size_t at = 0;
+  for (size_t i = 0; i < index; ++i) {
+    const size_t length_at = at + layout::kRecordTextLengthOffset;
+    const size_t text = static_cast<unsigned char>(file[length_at]) |
+                        (static_cast<size_t>(static_cast<unsigned char>(file[length_at + 1])) << 8);
+    at += layout::kRecordFixedBytes + text;
+  }
+  return at;
+}
+
+// The built-in scenario as an author has it: written by init, compiled.
+class DumpOfACompile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fresh_scratch_dir("dump-compile");
+    ASSERT_EQ(run_tool({"init", "src"}, dir).status, 0);
+    const auto compiled = run_tool({"compile", "Corvale_Mirbosco_linea.txt", "Corvale_Mirbosco_731-.txt"}, dir / "src");
+    ASSERT_EQ(compiled.status, 0) << compiled.err;
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  // The scenario and track files in a directory of their own.
+  fs::path copy_of_the_pair(const std::string& name) {
+    const fs::path to = dir / name;
+    fs::create_directories(to);
+    for (const char* f : {kScenario, kTrack}) fs::copy_file(dir / "src" / f, to / f);
+    return to;
+  }
+  static constexpr const char* kScenario = "Corvale_Mirbosco_731.sim";
+  static constexpr const char* kTrack = "Corvale_Mirbosco_731.dat";
+  fs::path dir;
+};
+
+// One byte of a field changed to a value no source gives: the dump names
+// the place as the decompile does and exits 1, its stdout the dump as ever.
+TEST_F(DumpOfACompile, ValuesNoSourceGivesAreListedWithTheirPlaceAndExit1) {
+  struct Change {
+    bool track;    // else the scenario file
+    size_t index;  // the cell or the record
+    const char* field;
+    int by;
+    const char* says;
+  };
+  const Change changes[] = {
+      {true, 57, "value4", 1, "approach marker 2450-2500 m (cell 49): the file holds 84, the sources give 94"},
+      {true, 69, "approach", -1, "approach marker 3450-3500 m (cell 69): the file holds 83, the sources give 84"},
+      {true, 11, "value1", 1, "station stop point at 600 m (cell 11): station record: the file holds 2"},
+      {true, 57, "kind", 1, "slowdown end at 2800 m (cell 57)"},
+      {false, 1, "long2", 1, "station 1 Corvale: zone end (m) (long2): the file holds 601, the sources give 600"},
+  };
+  for (const Change& c : changes) {
+    const std::string name = std::string(c.track ? "cell" : "record") + std::to_string(c.index) + c.field;
+    const fs::path to = copy_of_the_pair(name);
+    const fs::path changed = to / (c.track ? kTrack : kScenario);
+    std::string bytes = scenario::testing::read_bytes(changed);
+    const size_t at = c.track ? c.index * layout::kTrackCellBytes + offset_in(layout::kTrackCell, c.field)
+                              : record_start(bytes, c.index) + offset_in(layout::kRecordHead, c.field);
+    bytes[at] = static_cast<char>(bytes[at] + c.by);
+    scenario::testing::write_bytes(changed, bytes);
+
+    const auto r = run_tool({"dump", kTrack}, to);
+    EXPECT_EQ(r.status, 1) << name << ": " << r.err;
+    EXPECT_NE(r.err.find(std::string("scenario dump: ") + kTrack + ": cannot explain: "), std::string::npos) << name;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << name << ": " << r.err;
+    EXPECT_EQ(r.out.find("cannot explain"), std::string::npos) << name;
+    EXPECT_NE(r.out.find("cell 57: "), std::string::npos) << name;
+  }
+}
+
+// The untouched compile: no such line, exit 0. A track file alone: one note
+// that nothing was looked for, and the dump as ever.
+TEST_F(DumpOfACompile, AWholeCompileExits0AndATrackFileAloneSaysSo) {
+  const fs::path whole = copy_of_the_pair("whole");
+  const auto r = run_tool({"dump", kTrack}, whole);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+
+  fs::remove(whole / kScenario);
+  const auto alone = run_tool({"dump", kTrack, "--json"}, whole);
+  EXPECT_EQ(alone.status, 0) << alone.err;
+  EXPECT_NE(alone.err.find("note: what no source can give is not looked for: no scenario file"), std::string::npos)
+      << alone.err;
+  EXPECT_EQ(std::count(alone.err.begin(), alone.err.end(), '\n'), 1) << alone.err;
+  EXPECT_EQ(lines(alone.out)[0]["type"], "track");
 }
 
 }  // namespace

@@ -102,6 +102,11 @@ TEST(ScenarioDiff, CommandExitsAsDiffDoes) {
   EXPECT_NE(r.out.find("\"field\":\"time of day\""), std::string::npos) << r.out;
   r = run_tool({"diff", (dir / "a" / n.scenario_file).string(), (dir / "b" / n.track_file).string()}, dir);
   EXPECT_EQ(r.status, 64) << r.err;
+  // A curve's class: told as the curve, the plan's metres left out.
+  write_set(dir / "c", builtin(replaced(kLine, "curvad6,  1000,  300", "curvad5,  1000,  300"), kTrain));
+  r = run_tool({"diff", (dir / "a").string(), (dir / "c").string()}, dir);
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(r.out, "line profile file:\n  curve at 1000 m: class 6 -> class 5, right\n");
   fs::remove_all(dir);
 }
 
