@@ -157,6 +157,8 @@ enum class ErrorStage { kRecord, kNoGrid, kCabCodePass, kFinalCheck, kWarning };
     "give the slowdown a speed below the limit, or leave the record out")                                              \
   X(kCurveNotPositive, 355, false, kWarning, "a curve's length is 0 m or less: the curve vanishes",                    \
     "give the curve a positive length, or leave the record out")                                                       \
+  X(kAttributeCleared, 356, false, kWarning, "a station's attribute is written but the format stores 0 for it",        \
+    "write 0 there, or give the station the zone that keeps the attribute")                                            \
   X(kMarkersTaken, 1250, false, kFinalCheck,                                                                           \
     "a final check found the place of a marker taken: track cell 1 or the route's scenario record already holds a value there",\
     "move the object in track cell 1 on: a signal, a slowdown or a board to 25 m or more, a code change to 75 m or more")                                          \
@@ -353,6 +355,10 @@ enum class ErrorStage { kRecord, kNoGrid, kCabCodePass, kFinalCheck, kWarning };
                   "rallentamento, 5000, 120, 500, 0, 0, 0\n[fine]"))                                                  \
   X(kCurveNotPositive, "a curve record gives a length of 0 m or less, so the plan does not turn there",               \
     example_line("[generale]\nlunghezza percorso, 10000\n[curve]\ncurvad4, 4200, -350\n[fine]"))                     \
+  X(kAttributeCleared,                                                                                                 \
+    "the first station's flag3 and flag4, and the flag4 of a station whose zone is shorter than 600 m, are stored as " \
+    "0 whatever is written",                                                                                           \
+    example_train("[generale]\n[stazioni]\nstazione, 1000, 2, 200, 1,0,1, 1,1,0, 2,1,1, 1, 12,10,0, Borgo\n[fine]"))   \
   X(kMarkersTaken,                                                                                                     \
     "an object in track cell 1 (a signal, a slowdown's start or end or a board at -24 to 24 m, a code change at 26 "  \
     "to 74 m, a change point of the cab-code placement) holds a first value where the marker 5121 goes; the "       \

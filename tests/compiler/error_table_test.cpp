@@ -85,6 +85,7 @@ const Expected kEveryCode[] = {
     {error::kPastEndOfLine, false},
     {error::kSlowdownNotBelowLimit, false},
     {error::kCurveNotPositive, false},
+    {error::kAttributeCleared, false},
     {error::kMarkersTaken, false},
     {error::kCodesTaken, false},
 };

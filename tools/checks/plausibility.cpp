@@ -9,6 +9,8 @@
 #include "compiler/cell_values.h"
 #include "compiler/error_codes.h"
 #include "compiler/keywords.h"
+#include "compiler/record_members.h"
+#include "compiler/signals_stations.h"
 #include "tools/checks/record_warnings_reader.h"
 
 namespace scenario::tool {
@@ -79,12 +81,34 @@ class Warnings {
       (void)time_of_day(r, kClockTime, "the clock");
     } else if (r.is(formats::train_record(kw::kStation))) {
       past_the_end(in_.train_file, r, "the station");
+      cleared_attributes(r);
       if (const auto t = time_of_day(r, kStationTime, "the station's time"))
         stops_.push_back({r.number("posizione"), *t, r.field("ore"), r.field("nome").text});
     } else if (r.is(formats::train_record(kw::kSignal))) {
       past_the_end(in_.train_file, r, "the signal");
     } else if (r.is(formats::train_record(kw::kSlowdown))) {
       slowdown(r);
+    }
+  }
+
+  // The attributes the reader stores as 0 whatever is written, as the
+  // station reader decides it (station_clears).
+  void cleared_attributes(const ReadRecord& r) {
+    const int32_t station = ++stations_;
+    const auto kind = static_cast<uint8_t>(r.number("tipo"));
+    const auto length = static_cast<int32_t>(r.number("lunghezza"));
+    for (const auto& [name, member] : {std::pair{"flag3", RecordMember::kFlag3}, std::pair{"flag4", RecordMember::kFlag4}}) {
+      const int64_t written = r.number(name);
+      const std::string_view why = station_clears(member, station, kind, length);
+      if (written == 0 || why.empty()) continue;
+      // The origin station is written with flag4 set, as the built-in run
+      // writes it; the hover tells that it is stored as 0.
+      if (station == 1 && member == RecordMember::kFlag4) continue;
+      found_(coded(field_warning(error::kAttributeCleared, in_.train_file, r.field(name),
+                                 std::string(name) + " " + std::to_string(written) + " of \"" + r.field("nome").text +
+                                     "\" is stored as 0: " + std::string(why),
+                                 "write 0, as the simulator reads it"),
+                   error::kAttributeCleared, r.number("posizione")));
     }
   }
 
@@ -170,6 +194,7 @@ class Warnings {
   const DiagnosticSink& found_;
   std::optional<int64_t> route_;
   std::vector<Stop> stops_;
+  int stations_ = 0;  // the stations read so far
 };
 
 }  // namespace
