@@ -356,8 +356,8 @@ enum class ErrorStage { kRecord, kNoGrid, kCabCodePass, kFinalCheck, kWarning };
   X(kCurveNotPositive, "a curve record gives a length of 0 m or less, so the plan does not turn there",               \
     example_line("[generale]\nlunghezza percorso, 10000\n[curve]\ncurvad4, 4200, -350\n[fine]"))                     \
   X(kAttributeCleared,                                                                                                 \
-    "the first station's flag3 and flag4, and the flag4 of a station whose zone is shorter than 600 m, are stored as " \
-    "0 whatever is written",                                                                                           \
+    "the first station's flag3, the flag3 of a zone of kind 5 to 8 and the flag4 of a zone shorter than 600 m are "   \
+    "stored as 0 whatever is written",                                                                                 \
     example_train("[generale]\n[stazioni]\nstazione, 1000, 2, 200, 1,0,1, 1,1,0, 2,1,1, 1, 12,10,0, Borgo\n[fine]"))   \
   X(kMarkersTaken,                                                                                                     \
     "an object in track cell 1 (a signal, a slowdown's start or end or a board at -24 to 24 m, a code change at 26 "  \
