@@ -73,4 +73,20 @@ constexpr BoardSpeeds board_speeds(int16_t value) {
   return {static_cast<int32_t>(hundreds * 5), static_cast<int32_t>((value - hundreds * 100) * 5)};
 }
 
+// A signal's value1 to value3: the left-hand value in the tens, the
+// right-hand one in the units, wrapped to 16 bits.
+constexpr int16_t signal_value(int32_t left, int32_t right) { return low16(int64_t{left} * 10 + right); }
+
+// The two values a stored signal value reads as: its tens (rounded down) the
+// left one, what remains (0 to 9) the right one; every value reads as
+// values that signal_value turns back into it.
+struct SignalValues {
+  int64_t left = 0;
+  int64_t right = 0;
+};
+constexpr SignalValues signal_values(int16_t value) {
+  const int64_t tens = floor_div(value, 10);
+  return {tens, value - tens * 10};
+}
+
 }  // namespace scenario

@@ -1,6 +1,7 @@
 #include "compiler/signals_stations.h"
 
 #include "compiler/arith.h"
+#include "compiler/cell_values.h"
 #include "compiler/error_codes.h"
 #include "compiler/keywords.h"
 #include "compiler/source_formats.h"
@@ -53,9 +54,9 @@ RecordOutcome memo_segnale(RouteModel& m, int32_t posizione, SignalFields& f) {
   if (!m.free_at(i)) return RecordOutcome::refused(error::kSignalOccupied, posizione, {0, i, {}});
   TrackCell& c = place_object(m, i, cell_kind::kSignal);
   c.value4 = low16(int64_t{f.rapp} * 10 + int64_t{f.sx} * 3 + f.dx);
-  c.value1 = low16(int64_t{f.s1} * 10 + f.d1);
-  c.value2 = low16(int64_t{f.s2} * 10 + f.d2);
-  c.value3 = low16(int64_t{f.s3} * 10 + f.d3);
+  c.value1 = signal_value(f.s1, f.d1);
+  c.value2 = signal_value(f.s2, f.d2);
+  c.value3 = signal_value(f.s3, f.d3);
   if (f.tempo >= 1 && f.tempo <= 100) f.tempo = 101;
   c.timer = f.sx == 2 ? low8(f.tempo) : 0;
 

@@ -69,4 +69,23 @@ TEST(StretchValues, EachByteReadsAsTheValueTheReadersLaid) {
 }
 
 }  // namespace
+// A signal's stored value reads as two values that give it back, whatever
+// the 16 bits hold; the values a source writes (0 to 9 each) read as
+// written.
+TEST(SignalValues, EveryStoredValueReadsAsValuesThatGiveItBack) {
+  for (const int16_t v : {int16_t{0}, int16_t{9}, int16_t{10}, int16_t{99}, int16_t{-1}, int16_t{-10}, int16_t{-11},
+                          int16_t{32767}, int16_t{-32768}}) {
+    const SignalValues s = signal_values(v);
+    EXPECT_GE(s.right, 0) << v;
+    EXPECT_LE(s.right, 9) << v;
+    EXPECT_EQ(signal_value(static_cast<int32_t>(s.left), static_cast<int32_t>(s.right)), v) << v;
+  }
+  for (int left = 0; left <= 9; ++left)
+    for (int right = 0; right <= 9; ++right) {
+      const SignalValues s = signal_values(signal_value(left, right));
+      EXPECT_EQ(s.left, left);
+      EXPECT_EQ(s.right, right);
+    }
+}
+
 }  // namespace scenario

@@ -100,27 +100,19 @@ MarkerWriter station_markers(const ScenarioRecord& r, int64_t grid_end) {
   return w;
 }
 
-struct Digits {
-  int64_t tens, units;
-};
-Digits split(int16_t v) {
-  const int64_t tens = floor_div(v, 10);
-  return {tens, v - tens * 10};
-}
-
 // A signal from its cell: the values packed by tens, the form code (sx × 3
 // + dx) chosen among those that value4 allows so that it gives the most of
 // the approach markers the file holds before the signal.
 SignalFields signal(const TrackGrid& g, int64_t i) {
   const TrackCell& c = g[static_cast<size_t>(i)];
   SignalFields f;
-  const Digits v1 = split(c.value1), v2 = split(c.value2), v3 = split(c.value3);
-  f.s1 = static_cast<int32_t>(v1.tens);
-  f.d1 = static_cast<int32_t>(v1.units);
-  f.s2 = static_cast<int32_t>(v2.tens);
-  f.d2 = static_cast<int32_t>(v2.units);
-  f.s3 = static_cast<int32_t>(v3.tens);
-  f.d3 = static_cast<int32_t>(v3.units);
+  const SignalValues v1 = signal_values(c.value1), v2 = signal_values(c.value2), v3 = signal_values(c.value3);
+  f.s1 = static_cast<int32_t>(v1.left);
+  f.d1 = static_cast<int32_t>(v1.right);
+  f.s2 = static_cast<int32_t>(v2.left);
+  f.d2 = static_cast<int32_t>(v2.right);
+  f.s3 = static_cast<int32_t>(v3.left);
+  f.d3 = static_cast<int32_t>(v3.right);
   const int64_t base = c.value4 - floor_div(c.value4, 10) * 10;
   int64_t form = base;
   int best = -1;
