@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "io/disk_sources.h"
 
@@ -33,6 +34,18 @@ std::string crlf_text(const Lines& lines) {
 }
 inline std::string crlf_text(std::initializer_list<std::string_view> lines) {
   return crlf_text<std::initializer_list<std::string_view>>(lines);
+}
+
+// The lines of a text whose every line ends in CR LF, without their ends.
+inline std::vector<std::string> crlf_lines(const std::string& bytes) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (start < bytes.size()) {
+    const size_t end = bytes.find("\r\n", start);
+    out.push_back(bytes.substr(start, end - start));
+    start = end + 2;
+  }
+  return out;
 }
 
 }  // namespace scenario::testing

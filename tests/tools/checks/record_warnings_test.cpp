@@ -19,18 +19,12 @@
 #include "output/memorizza_percorso.h"
 #include "scenario/dati.h"
 #include "tools/diagnostics/warning_policy.h"
+#include "tests/support/file_bytes.h"
 
 namespace scenario::tool {
 namespace {
 
-std::string crlf_text(std::initializer_list<std::string_view> lines) {
-  std::string out;
-  for (auto l : lines) {
-    out += l;
-    out += "\r\n";
-  }
-  return out;
-}
+using scenario::testing::crlf_text;
 
 // A line source of 10000 m whose line records start on line 4.
 std::string line_with(std::initializer_list<std::string_view> records) {

@@ -11,18 +11,12 @@
 #include "tests/support/scratch_dir.h"
 #include "tests/support/tool_run.h"
 #include "tools/session/source_input.h"
+#include "tests/support/file_bytes.h"
 
 namespace scenario::tool {
 namespace {
 
-std::string crlf_text(std::initializer_list<std::string_view> lines) {
-  std::string out;
-  for (auto l : lines) {
-    out += l;
-    out += "\r\n";
-  }
-  return out;
-}
+using scenario::testing::crlf_text;
 
 struct LintCase {
   const char* name;

@@ -16,6 +16,7 @@
 #include "tests/support/tool_run.h"
 #include "tools/diagnostics/diagnostics.h"
 #include "tools/checks/source_lint.h"
+#include "tests/support/file_bytes.h"
 
 namespace scenario::tool {
 namespace {
@@ -25,16 +26,7 @@ using scenario::testing::fresh_scratch_dir;
 using scenario::testing::read_bytes;
 namespace fs = std::filesystem;
 
-std::vector<std::string> lines_of(const std::string& bytes) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  while (start < bytes.size()) {
-    const size_t end = bytes.find("\r\n", start);
-    out.push_back(bytes.substr(start, end - start));
-    start = end + 2;
-  }
-  return out;
-}
+using scenario::testing::crlf_lines;
 
 TEST(BlankScenario, CompilesWithNoErrorAndNoDiagnostic) {
   const auto files = blank_scenario_files();
@@ -74,7 +66,7 @@ TEST(BlankScenario, TextsAreCrLfWithOneRecordOfEveryKindExplainedInTheGuide) {
   auto records_of = [&](const TextFile& f) {
     std::vector<std::string> keywords;
     bool general_seen = false;
-    for (const std::string& l : lines_of(f.bytes)) {
+    for (const std::string& l : crlf_lines(f.bytes)) {
       if (l == "[generale]") general_seen = true;
       if (!general_seen) continue;
       EXPECT_NE(guide.find("\r\n" + l + "\r\n"), std::string::npos) << l;

@@ -13,6 +13,7 @@
 #include "tests/tools/sample_scenario.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/tool_run.h"
+#include "tests/support/captured_output.h"
 
 namespace scenario::tool {
 namespace {
@@ -22,27 +23,10 @@ using scenario::testing::run_tool;
 using scenario::testing::fresh_scratch_dir;
 namespace fs = std::filesystem;
 
-struct Captured {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-std::string read_all(std::FILE* f) {
-  std::rewind(f);
-  std::string s;
-  char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
-  std::fclose(f);
-  return s;
-}
+using scenario::testing::Captured;
 
 Captured dump(const fs::path& file, bool json_lines) {
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  const int status = run_dump(file.string(), json_lines, out, err);
-  return {status, read_all(out), read_all(err)};
+  return scenario::testing::captured([&](std::FILE* out, std::FILE* err) { return run_dump(file.string(), json_lines, out, err); });
 }
 
 std::vector<json> lines(const std::string& text) {

@@ -21,31 +21,16 @@
 #include "scenario/dati.h"
 #include "tools/diagnostics/diagnostics.h"
 #include "tools/session/check_sources.h"
+#include "tests/support/captured_output.h"
+#include "tests/support/file_bytes.h"
 
 namespace scenario::tool {
 namespace {
 
-struct Captured {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-std::string read_all(std::FILE* f) {
-  std::rewind(f);
-  std::string s;
-  char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
-  std::fclose(f);
-  return s;
-}
+using scenario::testing::Captured;
 
 Captured explain(const std::vector<std::string>& words, bool json = false) {
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  const int status = run_explain(words, json, out, err);
-  return {status, read_all(out), read_all(err)};
+  return scenario::testing::captured([&](std::FILE* out, std::FILE* err) { return run_explain(words, json, out, err); });
 }
 
 std::vector<std::string> codes_recorded(const ErrorExample& example) {
@@ -114,20 +99,11 @@ TEST(ErrorExamples, TextsAreCrLfWithTheRepeatedLineWrittenOut) {
 }
 
 // The lines of a built-in text.
-std::vector<std::string> lines_of(const std::string& bytes) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  while (start < bytes.size()) {
-    const size_t end = bytes.find("\r\n", start);
-    out.push_back(bytes.substr(start, end - start));
-    start = end + 2;
-  }
-  return out;
-}
+using scenario::testing::crlf_lines;
 
 TEST(RecordExamples, EachRowReadsCleanlyWithItsFields) {
-  const std::vector<std::string> line_text = lines_of(dati_linea(kRouteName).bytes);
-  const std::vector<std::string> train_text = lines_of(dati_treno(kRouteName, kTrainNumber).bytes);
+  const std::vector<std::string> line_text = crlf_lines(dati_linea(kRouteName).bytes);
+  const std::vector<std::string> train_text = crlf_lines(dati_treno(kRouteName, kTrainNumber).bytes);
   const std::pair<std::span<const formats::RecordFormat>, const std::vector<std::string>*> parts[] = {
       {formats::general_records(), &line_text},
       {formats::line_records(), &line_text},
