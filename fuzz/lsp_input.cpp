@@ -27,8 +27,7 @@ void serve_input(std::string_view input) {
   std::istringstream in{std::string(input)};
   std::ostringstream out;
   const tool::lsp::NoFiles files;
-  const int status = tool::serve_lsp(in, out, files);
-  if (status != 0 && status != 1) broken("the exit status is 0 or 1", std::to_string(status));
+  (void)tool::serve_lsp(in, out, files);
 
   std::istringstream written(out.str());
   tool::lsp::MessageReader reader(written);

@@ -1,6 +1,6 @@
-// The quoted includes of a source file, each with its line, for the
-// layering test. Angle-bracket includes are the system's and the libraries'
-// and are not looked at.
+// The includes of a source file, each with its line, for the architecture
+// tests: the quoted ones lead to the rooms' headers, those in angle brackets
+// to the system's and the outside libraries'.
 #pragma once
 
 #include <filesystem>
@@ -15,7 +15,9 @@ struct IncludeLine {
   std::string path;  // as written between the quotes
 };
 
-inline std::vector<IncludeLine> quoted_includes(const std::filesystem::path& file) {
+// The includes of a file written between open and close: '"' '"' for the
+// quoted ones, '<' '>' for those of the system and the libraries.
+inline std::vector<IncludeLine> includes_between(const std::filesystem::path& file, char open, char close) {
   std::ifstream in(file, std::ios::binary);
   std::vector<IncludeLine> found;
   int number = 0;
@@ -26,12 +28,20 @@ inline std::vector<IncludeLine> quoted_includes(const std::filesystem::path& fil
     at = line.find_first_not_of(" \t", at + 1);
     if (at == std::string::npos || line.compare(at, 7, "include") != 0) continue;
     at = line.find_first_not_of(" \t", at + 7);
-    if (at == std::string::npos || line[at] != '"') continue;
-    const size_t end = line.find('"', at + 1);
+    if (at == std::string::npos || line[at] != open) continue;
+    const size_t end = line.find(close, at + 1);
     if (end == std::string::npos) continue;
     found.push_back({number, line.substr(at + 1, end - at - 1)});
   }
   return found;
+}
+
+inline std::vector<IncludeLine> quoted_includes(const std::filesystem::path& file) {
+  return includes_between(file, '"', '"');
+}
+
+inline std::vector<IncludeLine> angle_includes(const std::filesystem::path& file) {
+  return includes_between(file, '<', '>');
 }
 
 }  // namespace scenario::testing

@@ -15,7 +15,7 @@ namespace scenario::testing {
 struct Room {
   std::string name;  // its folder from the source root: "compiler", "tools/cli"
   std::vector<std::string> public_headers;
-  std::vector<std::string> may_include;  // room names; its own room goes without saying
+  std::vector<std::string> may_include;  // the rooms it includes, by name; its own goes without saying
 };
 
 struct RoomTable {
@@ -41,7 +41,7 @@ inline std::vector<std::string> names_in_cell(std::string_view cell) {
   return names;
 }
 
-// The rows under the heading "Rooms": room | job | public header(s) | may include.
+// The rows under the heading "Rooms": room | job | public header(s) | includes.
 inline RoomTable read_room_table(const std::string& page) {
   RoomTable table;
   for (const auto& cells : markdown_rows_under(page, "Rooms")) {

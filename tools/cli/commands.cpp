@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "tools/cli/dump_command.h"
+#include "tools/cli/exit_status.h"
 #include "tools/cli/explain_command.h"
 #include "tools/cli/init_command.h"
 #include "tools/cli/scenario_diff_command.h"
@@ -180,7 +181,9 @@ int run_diff_command(const CommandLine& g, std::FILE* out, std::FILE* err) {
 }
 int run_watch_command(const CommandLine& g, std::FILE* out, std::FILE* err) { return run_watch(g.watch, out, err); }
 int run_timing_command(const CommandLine& g, std::FILE* out, std::FILE* err) { return run_timing(g.timing, out, err); }
-int run_lsp_command(const CommandLine&, std::FILE*, std::FILE*) { return run_lsp(); }
+int run_lsp_command(const CommandLine&, std::FILE*, std::FILE*) {
+  return run_lsp() == LspEnd::kShutDownFirst ? kExitClean : kExitNotShutDown;
+}
 
 constexpr Tool kTools[] = {
     {"compile", "Compile a line source and a train source into the simulator's files",

@@ -16,7 +16,7 @@
 #include "tools/files/dump_writer.h"
 #include "tools/files/file_checks.h"
 #include "tools/files/scenario_diff_files.h"
-#include "tools/session/sibling_names.h"
+#include "io/sibling_names.h"
 
 namespace scenario::tool {
 

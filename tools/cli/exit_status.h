@@ -13,6 +13,9 @@ inline constexpr int kExitUsage = 64;         // the command line is wrong
 inline constexpr int kExitDataError = 65;     // a binary file is malformed
 inline constexpr int kExitCannotCreate = 73;  // init or decompile would replace a file that differs
 inline constexpr int kExitIoError = 74;       // a file cannot be read or written
+// scenario lsp: the editor sent "exit", or closed the input, without asking
+// for "shutdown" first (as the protocol has it).
+inline constexpr int kExitNotShutDown = 1;
 
 // The exit status of a failure of the rooms below the command line.
 [[nodiscard]] constexpr int exit_status_of(FailureKind kind) {

@@ -15,7 +15,7 @@
 #include "tools/view/plot_data.h"
 #include "tools/session/same_file.h"
 #include "tools/session/scenario_names.h"
-#include "tools/session/sibling_names.h"
+#include "io/sibling_names.h"
 #include "tools/view/svg_plot.h"
 
 namespace scenario::tool {

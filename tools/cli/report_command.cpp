@@ -7,7 +7,7 @@
 #include "tools/cli/exit_status.h"
 #include "tools/cli/printing.h"
 #include "tools/session/same_file.h"
-#include "tools/session/sibling_names.h"
+#include "io/sibling_names.h"
 #include "tools/view/report_build.h"
 #include "tools/view/report_html.h"
 

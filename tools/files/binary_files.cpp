@@ -3,12 +3,11 @@
 #include <filesystem>
 
 #include "compiler/route_model.h"
+#include "io/file_limits.h"
+#include "io/sibling_names.h"
 #include "output/binary_layouts.h"
 #include "output/decoders.h"
 #include "tools/files/file_checks.h"
-#include "tools/session/file_limits.h"
-#include "tools/session/sibling_names.h"
-#include "tools/session/source_input.h"
 
 namespace scenario::tool {
 

@@ -10,7 +10,7 @@
 #include <variant>
 
 #include "compiler/route_model.h"
-#include "tools/session/source_input.h"
+#include "io/file_bytes.h"
 
 namespace scenario::tool {
 

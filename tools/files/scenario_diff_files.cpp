@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "tools/diagnostics/diagnostics.h"
-#include "tools/session/sibling_names.h"
+#include "io/sibling_names.h"
 
 namespace scenario::tool {
 

@@ -13,7 +13,7 @@
 
 namespace scenario::tool {
 
-int serve_lsp(std::istream& in, std::ostream& out, const lsp::FileAccess& files) {
+LspEnd serve_lsp(std::istream& in, std::ostream& out, const lsp::FileAccess& files) {
   lsp::MessageReader reader(in);
   lsp::Server server(files);
   auto send = [&out](const nlohmann::json& message) {
@@ -32,10 +32,10 @@ int serve_lsp(std::istream& in, std::ostream& out, const lsp::FileAccess& files)
     out.flush();
   }
   out.flush();
-  return server.exit_status();
+  return server.shut_down() ? LspEnd::kShutDownFirst : LspEnd::kNotShutDown;
 }
 
-int run_lsp() {
+LspEnd run_lsp() {
 #ifdef _WIN32
   // The framing counts bytes: no CR may be added or taken away.
   _setmode(_fileno(stdin), _O_BINARY);

@@ -51,9 +51,9 @@ class Server {
 
   // True once the editor asked the server to exit.
   [[nodiscard]] bool exited() const { return exited_; }
-  // The exit status: 0 when "shutdown" came before "exit" (or before the
-  // input ended), 1 otherwise.
-  [[nodiscard]] int exit_status() const { return shutdown_ ? 0 : 1; }
+  // True once the editor asked the server to shut down; what an ending
+  // with or without it means for the process is the command line's to say.
+  [[nodiscard]] bool shut_down() const { return shutdown_; }
 
  private:
   struct Cached {

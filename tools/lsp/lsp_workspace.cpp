@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "io/file_bytes.h"
+#include "io/file_limits.h"
 #include "scenario/document_settings.h"
-#include "tools/session/file_limits.h"
 #include "tools/lsp/lsp_uri.h"
 #include "tools/session/scenario_names.h"
-#include "tools/session/source_input.h"
 
 namespace scenario::tool::lsp {
 

@@ -15,8 +15,8 @@
 #include "tools/checks/record_warnings.h"
 #include "tools/checks/source_lint.h"
 #include "tools/checks/unread_records.h"
-#include "tools/session/timing_warnings.h"
 #include "tools/session/refusal_fixes.h"
+#include "tools/timing/timing_warnings.h"
 
 namespace scenario::tool {
 
@@ -313,7 +313,7 @@ Analysis analyse_sources(const CheckInput& in) {
         {in.line_file, in.train_file, in.line_bytes, in.train_bytes, in.with_profile, left_out, &round.model},
         found.sink());
     // Whether the train can keep its timetable, on the read-on model.
-    timing_warnings(round, in.train_file, in.timing, found.sink());
+    timing_warnings(round.model, round.records, in.train_file, in.timing, found.sink());
     // The driver documents of the read-on model, and what their layouts cut.
     out.documents = document_check({in.line_file, in.train_file, in.train_bytes, in.settings_file, in.settings_bytes, in.route,
                                     in.train, &round.model},

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "io/file_bytes.h"
+#include "io/file_limits.h"
 #include "scenario/document_settings.h"
 #include "tools/checks/document_warnings.h"
 

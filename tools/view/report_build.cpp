@@ -8,7 +8,7 @@
 #include "tools/checks/document_warnings.h"
 #include "tools/files/binary_files.h"
 #include "tools/files/file_checks.h"
-#include "tools/session/sibling_names.h"
+#include "io/sibling_names.h"
 
 namespace scenario::tool {
 

@@ -23,7 +23,7 @@
 #include "tests/support/scratch_dir.h"
 #include "tests/support/tool_run.h"
 #include "tools/files/binary_files.h"
-#include "tools/session/file_limits.h"
+#include "io/file_limits.h"
 
 namespace scenario::tool {
 namespace {

@@ -293,6 +293,28 @@ TEST(LspProtocol, AnEditorsSessionFromInitializeToExit) {
   EXPECT_EQ(server.wait_exit(), 0);
 }
 
+// The exit status is the command's to give: 0 when the editor asked for
+// "shutdown" before it sent "exit" or closed the input, 1 when it did not.
+TEST(LspProtocol, TheExitStatusSaysWhetherTheEditorShutTheServerDown) {
+  struct Case {
+    const char* what;
+    std::string input;
+    int status;
+  };
+  const Case cases[] = {
+      {"shutdown, then exit", request(1, "initialize") + request(2, "shutdown") + notify("exit"), 0},
+      {"shutdown, then the input closed", request(1, "initialize") + request(2, "shutdown"), 0},
+      {"exit without shutdown", request(1, "initialize") + notify("exit"), 1},
+      {"the input closed without shutdown", request(1, "initialize"), 1},
+  };
+  for (const Case& c : cases) {
+    ServerProcess server;
+    ASSERT_TRUE(server.started());
+    server.send(c.input);
+    EXPECT_EQ(server.wait_exit(), c.status) << c.what;
+  }
+}
+
 // A document of 4 MB with a problem in every record, opened and changed:
 // the server answers each in 128 MiB of address space, with the first
 // problems and one diagnostic for the rest, and goes on.

@@ -77,7 +77,7 @@ TEST(LspServer, MalformedInputGetsTheProtocolsErrorsAndTheServerGoesOn) {
     const Served s = serve(initialize() + c.input + request(99, "shutdown") + notify("exit"));
     EXPECT_EQ(error_codes(s), c.errors) << c.what;
     EXPECT_TRUE(s.answer(99).contains("result")) << c.what << ": the server did not go on";
-    EXPECT_EQ(s.status, 0) << c.what;
+    EXPECT_EQ(s.end, LspEnd::kShutDownFirst) << c.what;
   }
 }
 
@@ -95,7 +95,7 @@ TEST(LspServer, NotificationsThatDoNotFitAreLoggedNotAnswered) {
   for (const json& m : s.messages) logged += m.value("method", "") == "window/logMessage";
   EXPECT_EQ(logged, 3);
   EXPECT_TRUE(error_codes(s).empty());
-  EXPECT_EQ(s.status, 0);
+  EXPECT_EQ(s.end, LspEnd::kShutDownFirst);
 }
 
 TEST(LspServer, TheLifecycleAndItsExitStatus) {
@@ -106,14 +106,15 @@ TEST(LspServer, TheLifecycleAndItsExitStatus) {
   EXPECT_TRUE(s.answer(3)["result"].is_null());
   EXPECT_EQ(s.answer(4)["error"]["code"], rpc_error::kInvalidRequest);
   EXPECT_TRUE(s.answer(5).is_null()) << "nothing is read after exit";
-  EXPECT_EQ(s.status, 0);
+  EXPECT_EQ(s.end, LspEnd::kShutDownFirst);
   // Exit without shutdown, or input that ends without either.
-  EXPECT_EQ(serve(initialize() + notify("exit")).status, 1);
-  EXPECT_EQ(serve(initialize()).status, 1);
+  EXPECT_EQ(serve(initialize() + notify("exit")).end, LspEnd::kNotShutDown);
+  EXPECT_EQ(serve(initialize()).end, LspEnd::kNotShutDown);
   // A body cut short by the end of the input, and a length beyond what is read.
-  EXPECT_EQ(serve(initialize() + request(3, "shutdown") + "Content-Length: 50\r\n\r\n{\"a\"").status, 0);
+  EXPECT_EQ(serve(initialize() + request(3, "shutdown") + "Content-Length: 50\r\n\r\n{\"a\"").end,
+            LspEnd::kShutDownFirst);
   s = serve(initialize() + "Content-Length: 70000000\r\n\r\n" + std::string(100, ' '));
-  EXPECT_EQ(s.status, 1);
+  EXPECT_EQ(s.end, LspEnd::kNotShutDown);
 }
 
 TEST(LspServer, ATrainSourcePairsWithItsLineOnDiskAndBack) {
@@ -191,7 +192,7 @@ TEST(LspServer, ADocumentOfMoreProblemsThanTheBoundGetsTheFirstAndOneForTheRest)
     EXPECT_NE(message.find(" more problems ("), std::string::npos) << message;
   }
   EXPECT_EQ(published, 2);
-  EXPECT_EQ(s.status, 0);
+  EXPECT_EQ(s.end, LspEnd::kShutDownFirst);
 }
 
 // The editor's settings choose the warning codes as --allow and --deny do:
@@ -224,7 +225,7 @@ TEST(LspServer, TheSettingsAllowAndDenyWarningCodes) {
   EXPECT_EQ(published[0], (std::map<int, int>{{311, 1}}));
   EXPECT_EQ(published[1], (std::map<int, int>{{301, 1}, {311, 2}}));
   EXPECT_TRUE(logged);
-  EXPECT_EQ(s.status, 0);
+  EXPECT_EQ(s.end, LspEnd::kShutDownFirst);
 }
 
 // The number of UTF-16 code units of a UTF-8 text.

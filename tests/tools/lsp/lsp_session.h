@@ -58,7 +58,7 @@ inline json at(const std::string& uri, int line, int character) {
 
 struct Served {
   std::vector<json> messages;
-  int status = -1;
+  LspEnd end = LspEnd::kNotShutDown;
 
   // The answer to the request with this id; null when there is none.
   [[nodiscard]] json answer(int id) const {
@@ -90,7 +90,7 @@ inline Served serve(const std::string& input, const FileAccess& files = NoFiles(
   std::istringstream in(input);
   std::ostringstream out;
   Served s;
-  s.status = serve_lsp(in, out, files);
+  s.end = serve_lsp(in, out, files);
   s.messages = messages_in(out.str());
   return s;
 }

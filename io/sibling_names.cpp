@@ -1,8 +1,8 @@
-#include "tools/session/sibling_names.h"
+#include "io/sibling_names.h"
 
 #include <string>
 
-namespace scenario::tool {
+namespace scenario {
 
 std::filesystem::path scenario_file_beside(const std::filesystem::path& track) {
   std::filesystem::path sim = track;
@@ -17,4 +17,4 @@ std::optional<std::filesystem::path> profile_file_beside(const std::filesystem::
   return track.parent_path() / (stem.substr(0, cut) + "_linea.dat");
 }
 
-}  // namespace scenario::tool
+}  // namespace scenario

@@ -1,4 +1,4 @@
-#include "tools/session/timing_warnings.h"
+#include "tools/timing/timing_warnings.h"
 
 #include <cmath>
 #include <cstdio>
@@ -15,10 +15,10 @@ namespace {
 
 // Where the record of scenario record k was read and, of it, the hours of
 // the station's time: the warning stands there.
-void place_at_time(Diagnostic& d, const Compiled& c, int32_t k) {
-  const int32_t read = c.model.provenance.table[static_cast<size_t>(k)];
-  if (read < 0 || static_cast<size_t>(read) >= c.records.size()) return;
-  const RecordRead& rec = c.records[static_cast<size_t>(read)];
+void place_at_time(Diagnostic& d, const RouteModel& model, const RecordReads& records, int32_t k) {
+  const int32_t read = model.provenance.table[static_cast<size_t>(k)];
+  if (read < 0 || static_cast<size_t>(read) >= records.size()) return;
+  const RecordRead& rec = records[static_cast<size_t>(read)];
   d.line = rec.at.line;
   d.column = rec.at.column;
   d.length = static_cast<int>(rec.keyword.size());
@@ -49,10 +49,10 @@ std::string duration_text(double seconds) {
   return out + s + " s";
 }
 
-void timing_warnings(const Compiled& c, const std::string& train_file, const TimingParameters& p,
-                     const DiagnosticSink& found) {
-  if (!c.model.grid_sized()) return;
-  const Timing t = time_the_run(c.model, p);
+void timing_warnings(const RouteModel& model, const RecordReads& records, const std::string& train_file,
+                     const TimingParameters& p, const DiagnosticSink& found) {
+  if (!model.grid_sized()) return;
+  const Timing t = time_the_run(model, p);
   for (const TimedSection& s : t.sections) {
     if (!s.impossible()) continue;
     Diagnostic d;
@@ -69,7 +69,7 @@ void timing_warnings(const Compiled& c, const std::string& train_file, const Tim
                 ")";
     d.remedy = "give \"" + s.to.name + "\" a time " + duration_text(-s.margin()) +
                " later or more, or \"" + s.from.name + "\" an earlier one; scenario timing shows every margin";
-    place_at_time(d, c, s.to.record);
+    place_at_time(d, model, records, s.to.record);
     found(std::move(d));
   }
 }

@@ -1,11 +1,11 @@
-#include "tools/session/file_limits.h"
+#include "io/file_limits.h"
 
 #include <algorithm>
 
 #include "compiler/route_model.h"
 #include "output/encoders.h"
 
-namespace scenario::tool {
+namespace scenario {
 
 namespace {
 
@@ -41,4 +41,4 @@ SizeLimit any_binary_file_limit() {
           of_route("a scenario, track or line profile file")};
 }
 
-}  // namespace scenario::tool
+}  // namespace scenario

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-namespace scenario::tool {
+namespace scenario {
 
 // The most bytes a file of one kind may have, and the words that say of
 // what ("that a track file of a route of at most 1000000 m can have").
@@ -38,4 +38,4 @@ inline constexpr uint64_t kLargestSourceFile = uint64_t{256} << 20;
 // A file whose name tells no kind: the largest of the three.
 [[nodiscard]] SizeLimit any_binary_file_limit();
 
-}  // namespace scenario::tool
+}  // namespace scenario

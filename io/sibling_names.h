@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <optional>
 
-namespace scenario::tool {
+namespace scenario {
 
 // The same name with ".sim", in the same directory.
 [[nodiscard]] std::filesystem::path scenario_file_beside(const std::filesystem::path& track);
@@ -17,4 +17,4 @@ namespace scenario::tool {
 // up to its last "_"; empty when the stem has no "_" or nothing before it.
 [[nodiscard]] std::optional<std::filesystem::path> profile_file_beside(const std::filesystem::path& track);
 
-}  // namespace scenario::tool
+}  // namespace scenario
