@@ -346,8 +346,9 @@ TEST(FixProperty, CheckFixMendsOnlyWhatKeepsTheIntentAndTheEditorOffersTheRest) 
       // Every fix offered is titled with the value it writes.
       for (const Diagnostic& d : before.diagnostics())
         for (const Fix& f : d.fixes)
-          if (f.edits.size() == 1 && parse_number(f.edits[0].text) && !f.edits[0].text.empty())
+          if (f.edits.size() == 1 && parse_number(f.edits[0].text) && !f.edits[0].text.empty()) {
             EXPECT_NE(f.title.find(f.edits[0].text), std::string::npos) << f.title;
+          }
 
       const Result<FixedSources> fixed = apply_safe_fixes(before);
       ASSERT_TRUE(fixed.ok()) << fixed.failure().message;
@@ -360,28 +361,40 @@ TEST(FixProperty, CheckFixMendsOnlyWhatKeepsTheIntentAndTheEditorOffersTheRest) 
                                 [&](const AppliedFix& a) { return a.title == slipped->fixes.front().title; }));
         continue;
       }
-      const SourceSession after = session_of(f.line, f.train);
-      // The diagnostic mended, and none that the broken text did not have.
-      const std::map<int32_t, int> had = codes_of(before), has = codes_of(after);
+      const SourceSession after = session_of(f.line, f.train), unbroken = session_of(original.line, original.train);
+      // The diagnostic mended, and none that neither the broken text nor
+      // the text before the slip had.
+      const std::map<int32_t, int> had = codes_of(before), had_before_slip = codes_of(unbroken), has = codes_of(after);
       EXPECT_EQ(has.count(slip.code), 0u);
       for (const auto& [code, n] : has) {
-        const auto was = had.find(code);
-        EXPECT_LE(n, was == had.end() ? 0 : was->second) << "code " << code;
+        const auto broken_had = had.find(code), unbroken_had = had_before_slip.find(code);
+        EXPECT_LE(n, std::max(broken_had == had.end() ? 0 : broken_had->second,
+                              unbroken_had == had_before_slip.end() ? 0 : unbroken_had->second))
+            << "code " << code;
       }
-      if (slip.restores) EXPECT_TRUE(f.line == original.line && f.train == original.train);
-      if (slip.kind == FixKind::kAsStored)
+      if (slip.restores) {
+        EXPECT_TRUE(f.line == original.line && f.train == original.train);
+      }
+      if (slip.kind == FixKind::kAsStored) {
         EXPECT_TRUE(compiled_bytes(after.compiled()) == compiled_bytes(before.compiled())) << "the compiled files changed";
+      }
 
-      // Every record outside the mended lines compiles as it did.
+      // Every record outside the lines the fix rewrote compiles as it did
+      // before the slip: the slip takes or puts back a line where the fix
+      // puts one in or takes one out, so the lines of the two texts are
+      // numbered alike.
       const Mended span = mended_span(f.applied, before, slip.in_line_source);
+      std::set<int> rewritten;
+      for (const int l : span.rewritten) rewritten.insert(span.moved(l));
       const SourceKind file = slip.in_line_source ? SourceKind::kLine : SourceKind::kTrain;
-      const auto was = records_of(before.read_on()), now = records_of(after.compiled());
+      const auto was = records_of(unbroken.compiled()), now = records_of(after.compiled());
       for (const auto& [at, record] : was) {
-        if (at.first == file && span.rewritten.count(at.second)) continue;
-        const auto found = now.find({at.first, at.first == file ? span.moved(at.second) : at.second});
+        if (at.first == file && rewritten.count(at.second)) continue;
+        const auto found = now.find(at);
         ASSERT_NE(found, now.end()) << "the record of line " << at.second << " is gone";
         EXPECT_TRUE(found->second == record) << "the record of line " << at.second << " compiles otherwise";
       }
+      EXPECT_EQ(now.size(), was.size()) << "records came in or went";
     }
     EXPECT_EQ(cases, kCasesPerSlip) << slip.what << ": the generator found too few records to break";
   }
