@@ -44,7 +44,7 @@ std::optional<Fix> general_header_fix(const std::string& file, std::string_view 
   // source, the train's in the train source. A record is its keyword with
   // a number after it on the same line; prose that names a keyword has none.
   const std::span<const kw::Row> rows = kind == SourceKind::kTrain ? std::span<const kw::Row>(kw::kTrainRows)
-                                                                    : std::span<const kw::Row>(kw::kGeneralRows);
+                                                                   : std::span<const kw::Row>(kw::kGeneralRows);
   const std::span<const std::string_view> headers = kind == SourceKind::kTrain
                                                         ? std::span<const std::string_view>(kw::kTrainSections)
                                                         : std::span<const std::string_view>(kw::kLineSections);

@@ -165,8 +165,8 @@ std::optional<Fix> RisingOrder::sort(const std::string& file, std::string_view b
   }
   std::vector<Place> sorted = records_;
   std::stable_sort(sorted.begin(), sorted.end(), [](const Place& a, const Place& b) { return a.position < b.position; });
-  Fix fix{"put the " + std::to_string(records_.size()) + " " + what_ + " in rising order of position", {},
-          FixKind::kSort};
+  Fix fix{
+      "put the " + std::to_string(records_.size()) + " " + what_ + " in rising order of position", {}, FixKind::kSort};
   for (size_t i = 0; i < records_.size(); ++i) {
     if (records_[i].line == sorted[i].line) continue;
     fix.edits.push_back(TextEdit{file, records_[i].line, 1, static_cast<int>(lines[records_[i].line].size()),
@@ -239,7 +239,8 @@ void TrainOrderWarnings::end(const SourceWalk& walk) {
         "the train source has no \"[generale]\" header: everything before that header is skipped, so none of its "
         "records is read and the compile succeeds with an empty run";
     d.remedy = "put a line \"[generale]\" above the train records" + allow;
-    if (std::optional<Fix> fix = general_header_fix(file_, bytes_, SourceKind::kTrain)) d.fixes.push_back(std::move(*fix));
+    if (std::optional<Fix> fix = general_header_fix(file_, bytes_, SourceKind::kTrain))
+      d.fixes.push_back(std::move(*fix));
     found_(std::move(d));
     return;
   }

@@ -93,13 +93,13 @@ class Warnings {
     // offers them, check --fix leaves them.
     const std::optional<int64_t> near = nearest_in_range(f, v);
     if (near)
-      d.fixes.push_back(value_fix(FixKind::kInRange, d,
-                                  "write " + value_text(f, *near) + ", the " + nearest_name(f, *near) +
-                                      " the simulator reads",
-                                  *near));
+      d.fixes.push_back(value_fix(
+          FixKind::kInRange, d,
+          "write " + value_text(f, *near) + ", the " + nearest_name(f, *near) + " the simulator reads", *near));
     // Or what the compile keeps of it: the same bytes, written as they are read.
     if (stored && stored != near && stored != v)
-      d.fixes.push_back(value_fix(FixKind::kInRange, d, "write " + value_text(f, *stored) + ", the value stored", *stored));
+      d.fixes.push_back(
+          value_fix(FixKind::kInRange, d, "write " + value_text(f, *stored) + ", the value stored", *stored));
     found_(std::move(d));
     return true;
   }
@@ -250,7 +250,8 @@ class Warnings {
                                  what + " at " + metres_text(written) + " " + verb + " at " + metres_text(metres) +
                                      ", in cell " + std::to_string(cell) + ": " + why,
                                  "write " + std::to_string(metres) + ", the metre it takes");
-    d.fixes.push_back(value_fix(FixKind::kAsStored, d, "write " + metres_text(metres) + ", the metre of cell " + std::to_string(cell), metres));
+    d.fixes.push_back(value_fix(
+        FixKind::kAsStored, d, "write " + metres_text(metres) + ", the metre of cell " + std::to_string(cell), metres));
     d.stored = metres;
     d.metres = static_cast<int32_t>(metres);
     d.cell = cell;
@@ -268,7 +269,8 @@ class Warnings {
                                  what + " from " + metres_text(p) + " begins at " + metres_text(metres) + ", in cell " +
                                      std::to_string(cell) + ": a 50 m cell holds one value",
                                  "write " + std::to_string(metres) + ", where it begins");
-    d.fixes.push_back(value_fix(FixKind::kAsStored, d, "write " + metres_text(metres) + ", the metre of cell " + std::to_string(cell), metres));
+    d.fixes.push_back(value_fix(
+        FixKind::kAsStored, d, "write " + metres_text(metres) + ", the metre of cell " + std::to_string(cell), metres));
     d.stored = metres;
     d.metres = static_cast<int32_t>(metres);
     d.cell = cell;
@@ -293,7 +295,8 @@ class Warnings {
                                  "a speed limit of " + std::to_string(v) + " km/h is stored as " +
                                      std::to_string(speed_of_byte(*b)) + " km/h: a cell holds limits in steps of 5 km/h",
                                  "write a multiple of 5");
-    d.fixes.push_back(value_fix(FixKind::kAsStored, d, "write " + std::to_string(speed_of_byte(*b)) + " km/h, the speed stored",
+    d.fixes.push_back(value_fix(FixKind::kAsStored, d,
+                                "write " + std::to_string(speed_of_byte(*b)) + " km/h, the speed stored",
                                 speed_of_byte(*b)));
     d.stored = speed_of_byte(*b);
     found_(std::move(d));
@@ -313,7 +316,8 @@ class Warnings {
                                        std::to_string(right) + " km/h is stored as " + std::to_string(kept) +
                                        " km/h: the board keeps the right-hand speed in steps of 5 km/h",
                                    "write a multiple of 5");
-      d.fixes.push_back(value_fix(FixKind::kAsStored, d, "write " + std::to_string(kept) + " km/h, the speed stored", kept));
+      d.fixes.push_back(
+          value_fix(FixKind::kAsStored, d, "write " + std::to_string(kept) + " km/h, the speed stored", kept));
       d.stored = kept;
       found_(std::move(d));
     }
@@ -375,9 +379,9 @@ class Warnings {
                       "the slowdown's end at " + metres_text(written) + " is marked at " + metres_text(metres) +
                           ", in cell " + std::to_string(end) + ": its end takes the 50 m cell of its position",
                       "write a length of " + std::to_string(metres - x) + ", where it ends");
-    d.fixes.push_back(value_fix(FixKind::kAsStored, d, "write a length of " + metres_text(metres - x) + ", to end in cell " +
-                                       std::to_string(end),
-                                metres - x));
+    d.fixes.push_back(value_fix(
+        FixKind::kAsStored, d,
+        "write a length of " + metres_text(metres - x) + ", to end in cell " + std::to_string(end), metres - x));
     d.stored = metres - x;
     d.metres = static_cast<int32_t>(metres);
     d.cell = end;

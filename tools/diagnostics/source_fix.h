@@ -80,8 +80,8 @@ struct Fix {
 
 // One edit of a field: the field at line and column, length bytes long,
 // written as text.
-[[nodiscard]] Fix field_fix(FixKind kind, std::string title, const std::string& file, int line, int column,
-                            int length, std::string text);
+[[nodiscard]] Fix field_fix(FixKind kind, std::string title, const std::string& file, int line, int column, int length,
+                            std::string text);
 
 // The byte offset of a 1-based line and column in text, lines ended as the
 // field reader ends them (CR LF, LF or a bare CR); clamped to the line's end.

@@ -73,8 +73,8 @@ void move_fixes(Diagnostic& d, const Placing& placing, const RouteModel& grid) {
     const int64_t metres = placing.stretch ? stretch_metres(*cell) : object_metres(*cell);
     // Where the object should go is the author's to choose.
     d.fixes.push_back(field_fix(FixKind::kMove,
-                                "move the " + std::string(placing.what) + " to " + std::to_string(metres) + " m, cell " +
-                                    std::to_string(*cell) + ", the nearest free cell " + side,
+                                "move the " + std::string(placing.what) + " to " + std::to_string(metres) +
+                                    " m, cell " + std::to_string(*cell) + ", the nearest free cell " + side,
                                 d.file, d.line, d.column, d.length, std::to_string(metres)));
   }
 }
@@ -85,7 +85,8 @@ void add_refusal_fixes(Diagnostic& d, std::string_view source, const RouteModel&
   if (!d.code || d.file.empty()) return;
   const int32_t code = *d.code;
   if (code == error::kNoGeneralSection) {
-    if (std::optional<Fix> fix = general_header_fix(d.file, source, SourceKind::kLine)) d.fixes.push_back(std::move(*fix));
+    if (std::optional<Fix> fix = general_header_fix(d.file, source, SourceKind::kLine))
+      d.fixes.push_back(std::move(*fix));
     return;
   }
   if (const auto placing = placing_of(code)) {

@@ -325,9 +325,9 @@ TEST(FixProperty, CheckFixMendsOnlyWhatKeepsTheIntentAndTheEditorOffersTheRest) 
       for (size_t i = 1; i < lines.size(); ++i)
         if (lines[i].text.starts_with(slip.starts)) candidates.push_back(i);
       if (slip.starts == "[generale]")  // the first header, below the prose
-        candidates.assign(1, static_cast<size_t>(std::find_if(lines.begin(), lines.end(), [](const Line& l) {
-                                                   return l.text == "[generale]";
-                                                 }) - lines.begin()));
+        candidates.assign(1, static_cast<size_t>(std::find_if(lines.begin(), lines.end(),
+                                                              [](const Line& l) { return l.text == "[generale]"; }) -
+                                                 lines.begin()));
       const size_t i = candidates[pick(random, candidates.size())];
       const std::optional<std::string> broken_line = slip.broken(lines, i, random);
       if (!broken_line || *broken_line == lines[i].text) continue;
@@ -376,7 +376,8 @@ TEST(FixProperty, CheckFixMendsOnlyWhatKeepsTheIntentAndTheEditorOffersTheRest) 
         EXPECT_TRUE(f.line == original.line && f.train == original.train);
       }
       if (slip.kind == FixKind::kAsStored) {
-        EXPECT_TRUE(compiled_bytes(after.compiled()) == compiled_bytes(before.compiled())) << "the compiled files changed";
+        EXPECT_TRUE(compiled_bytes(after.compiled()) == compiled_bytes(before.compiled()))
+            << "the compiled files changed";
       }
 
       // Every record outside the lines the fix rewrote compiles as it did
