@@ -1,7 +1,8 @@
-// The built-in sources each broken in one place that has one obvious mend:
-// what was written there, what the break writes instead, the diagnostic it
-// brings, and what the mend writes. The language server's quick fixes and
-// `check --fix` are tried on the same table.
+// The built-in sources each broken in one place: what was written there,
+// what the break writes instead, the diagnostic it brings, and what its
+// quick fix writes. The language server's quick fixes and `check --fix` are
+// tried on the same table; `check --fix` writes only the mends that keep the
+// author's intent beyond doubt, and leaves the others to the editor.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +22,7 @@ struct BrokenSource {
   int32_t code;           // the diagnostic the break brings
   std::string_view title;  // part of the mend's title
   std::string_view mended;  // what the mend writes in place of the break
-  bool safe;               // check --fix applies it
+  bool by_check_fix;       // check --fix applies it; else it is left for the editor
   // The mend writes what the compile already makes of the break: the
   // compiled files stay those of the broken source.
   bool as_stored = false;
@@ -49,18 +50,37 @@ inline constexpr BrokenSource kBrokenSources[] = {
     {"a speed off the 5 km/h step", false, "velocita,    7600,   130", "velocita,    7600,   132", 312, "130 km/h",
      "velocita,    7600,   130", true, true},
     {"a signal time the format changes", false, "2,1,1, 115", "2,1,1, 50", 313, "101", "2,1,1, 101", true, true},
-    {"an adhesion beyond its range", false, "aderenza,    9250,    80", "aderenza,    9250,    300", 310, "255",
-     "aderenza,    9250,    255", true},
+    // A value out of range may be a slip of another kind (300 for 30): the
+    // nearest value in range would hide it.
+    {"an adhesion beyond its range", false, "aderenza,    9250,    80", "aderenza,    9250,    300", 310,
+     "255, the largest aderenza", "aderenza,    9250,    255", false},
+    {"a gradient beyond its range", true, "pendenza,  11200,   0", "pendenza,  11200,   300", 310,
+     "155 per mille, the largest pendenza", "pendenza,  11200,   155", false},
     {"a station position off the 50 m step", false, "stazione,    4200,", "stazione,    4210,", 8, "4200",
-     "stazione,    4200,", true},
+     "stazione,    4200,", false},
     {"a station length off the 100 m step", false, "stazione,    4200,  2,  200,", "stazione,    4200,  2,  230,", 9,
-     "200", "stazione,    4200,  2,  200,", true},
+     "200", "stazione,    4200,  2,  200,", false},
     {"a repetition start off the 50 m step", true, "ripetizione segnali 9 codici,    11000,",
-     "ripetizione segnali 9 codici,    11010,", 3, "11000", "ripetizione segnali 9 codici,    11000,", true},
+     "ripetizione segnali 9 codici,    11010,", 3, "11000", "ripetizione segnali 9 codici,    11000,", false},
+    // 0 is what is stored, but the slip may be the left form.
+    {"a signal time a left form other than 2 does not keep", false, "segnale,   14600,   1, 5, 0,  0, 0,    1,  4,0,0, 0",
+     "segnale,   14600,   1, 5, 0,  0, 0,    1,  4,0,0, 120", 313, "write 0, the time value stored",
+     "segnale,   14600,   1, 5, 0,  0, 0,    1,  4,0,0, 0", false, true},
     {"a line source without its general header", true, "[generale]\r\n", "", 102, "[generale]", "[generale]\r\n",
      true},
     {"a train source without its general header", false, "[generale]\r\n", "", 321, "[generale]", "[generale]\r\n",
      true},
+    // Prose before the header is skipped: the header goes above the first
+    // record, below the prose, or is written where it stands.
+    {"a train source without its header, below the author's prose", false, "[generale]\r\n",
+     "Treno 731: numero vetture e massa frenata qui sotto\r\n", 321, "above the first record",
+     "Treno 731: numero vetture e massa frenata qui sotto\r\n[generale]\r\n", true},
+    {"a misspelt train header below the author's prose", false, "[generale]\r\n",
+     "Treno 731: numero vetture e massa frenata qui sotto\r\n[generali]\r\n", 321, "in place of \"[generali]\"",
+     "Treno 731: numero vetture e massa frenata qui sotto\r\n[generale]\r\n", true},
+    {"a misspelt line header below the author's prose", true, "[generale]\r\n",
+     "Linea Corvale - Mirbosco, lunghezza percorso in metri\r\n[Genrale]\r\n", 102, "in place of \"[Genrale]\"",
+     "Linea Corvale - Mirbosco, lunghezza percorso in metri\r\n[generale]\r\n", true},
     {"stations out of order", false, kTwoStations, kTwoStationsSwapped, 319, "stations in rising order", kTwoStations,
      false},
     {"speed limits out of order", false, "velocita,    1250,   100\r\nvelocita,    7600,   130",

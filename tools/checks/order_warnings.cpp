@@ -5,6 +5,7 @@
 #include "compiler/arith.h"
 #include "compiler/error_codes.h"
 #include "compiler/keywords.h"
+#include "tools/checks/general_header_fix.h"
 #include "tools/diagnostics/warning_policy.h"
 
 namespace scenario::tool {
@@ -164,7 +165,8 @@ std::optional<Fix> RisingOrder::sort(const std::string& file, std::string_view b
   }
   std::vector<Place> sorted = records_;
   std::stable_sort(sorted.begin(), sorted.end(), [](const Place& a, const Place& b) { return a.position < b.position; });
-  Fix fix{"put the " + std::to_string(records_.size()) + " " + what_ + " in rising order of position", {}, false};
+  Fix fix{
+      "put the " + std::to_string(records_.size()) + " " + what_ + " in rising order of position", {}, FixKind::kSort};
   for (size_t i = 0; i < records_.size(); ++i) {
     if (records_[i].line == sorted[i].line) continue;
     fix.edits.push_back(TextEdit{file, records_[i].line, 1, static_cast<int>(lines[records_[i].line].size()),
@@ -237,11 +239,8 @@ void TrainOrderWarnings::end(const SourceWalk& walk) {
         "the train source has no \"[generale]\" header: everything before that header is skipped, so none of its "
         "records is read and the compile succeeds with an empty run";
     d.remedy = "put a line \"[generale]\" above the train records" + allow;
-    // A text of records with no header: the header before them.
-    if (bytes_.find_first_not_of(" \t\r\n") != std::string_view::npos)
-      d.fixes.push_back(Fix{"put a line \"[generale]\" at the start",
-                            {TextEdit{file_, 1, 1, 0, "[generale]" + std::string(line_end_of(bytes_))}},
-                            true});
+    if (std::optional<Fix> fix = general_header_fix(file_, bytes_, SourceKind::kTrain))
+      d.fixes.push_back(std::move(*fix));
     found_(std::move(d));
     return;
   }

@@ -128,7 +128,8 @@ class Linter {
       // field's place is known on the same line.
       std::optional<Fix> fix;
       if (after > 0 && f.line == previous_->line && f.column > after)
-        fix = field_fix("remove the space before the comma", file_, f.line, after, f.column - after, "");
+        fix = field_fix(FixKind::kSeparator, "remove the space before the comma", file_, f.line, after,
+                        f.column - after, "");
       warn(error::kSpaceBeforeComma, previous_->line, after,
            "a space before a comma makes an empty field, which reads as 0; the fields after it move up by one",
            "remove the space before the comma", 0, std::move(fix));
@@ -207,7 +208,8 @@ class Linter {
              " is read as part of the keyword, so every value of the record moves up by one field",
          "write a comma after the keyword: \"" + std::string(word) + ", " + number + "\"",
          static_cast<int>(number.size()),
-         field_fix("write a comma after \"" + std::string(word) + "\"", file_, keyword.line, word_end, 0, ","));
+         field_fix(FixKind::kSeparator, "write a comma after \"" + std::string(word) + "\"", file_, keyword.line,
+                   word_end, 0, ","));
     return true;
   }
 
@@ -259,8 +261,8 @@ class Linter {
     const size_t last = f.text.find_last_not_of(' ');
     // A suggestion for one word of several would drop the others.
     if (edit_distance(std::string_view(f.text).substr(first, last + 1 - first), keyword) > 2) return std::nullopt;
-    return field_fix("write \"" + keyword + "\"", file_, f.line, reported_number(uint64_t(f.column) + first),
-                     static_cast<int>(last + 1 - first), keyword);
+    return field_fix(FixKind::kKeyword, "write \"" + keyword + "\"", file_, f.line,
+                     reported_number(uint64_t(f.column) + first), static_cast<int>(last + 1 - first), keyword);
   }
 
   std::string file_;

@@ -89,12 +89,17 @@ class Warnings {
     Diagnostic d = field_warning(error::kValueOutsideRange, file_, r.fields[i], std::move(message),
                                  "write a value of " + formats::expects(f));
     d.stored = stored;
+    // Either is a guess at what the author meant (300 for 30?): the editor
+    // offers them, check --fix leaves them.
     const std::optional<int64_t> near = nearest_in_range(f, v);
     if (near)
-      d.fixes.push_back(value_fix(d, "write " + value_text(f, *near) + ", the nearest value the simulator reads", *near));
+      d.fixes.push_back(value_fix(
+          FixKind::kInRange, d,
+          "write " + value_text(f, *near) + ", the " + nearest_name(f, *near) + " the simulator reads", *near));
     // Or what the compile keeps of it: the same bytes, written as they are read.
     if (stored && stored != near && stored != v)
-      d.fixes.push_back(value_fix(d, "write " + value_text(f, *stored) + ", the value stored", *stored));
+      d.fixes.push_back(
+          value_fix(FixKind::kInRange, d, "write " + value_text(f, *stored) + ", the value stored", *stored));
     found_(std::move(d));
     return true;
   }
@@ -118,9 +123,17 @@ class Warnings {
     return best;
   }
 
+  // Which value in range the nearest is: a bound when it is one.
+  std::string nearest_name(const FieldFormat& f, int64_t near) const {
+    const std::string name(f.name);
+    if (formats::bound_value(f.range.high, route_) == near) return "largest " + name;
+    if (formats::bound_value(f.range.low, route_) == near) return "smallest " + name;
+    return "nearest " + name;
+  }
+
   // The diagnostic's field written as value.
-  static Fix value_fix(const Diagnostic& d, std::string title, int64_t value) {
-    return field_fix(std::move(title), d.file, d.line, d.column, d.length, std::to_string(value));
+  static Fix value_fix(FixKind kind, const Diagnostic& d, std::string title, int64_t value) {
+    return field_fix(kind, std::move(title), d.file, d.line, d.column, d.length, std::to_string(value));
   }
 
   // What the compile stores of a value outside its range, where a cell or a
@@ -237,7 +250,8 @@ class Warnings {
                                  what + " at " + metres_text(written) + " " + verb + " at " + metres_text(metres) +
                                      ", in cell " + std::to_string(cell) + ": " + why,
                                  "write " + std::to_string(metres) + ", the metre it takes");
-    d.fixes.push_back(value_fix(d, "write " + metres_text(metres) + ", the metre of cell " + std::to_string(cell), metres));
+    d.fixes.push_back(value_fix(
+        FixKind::kAsStored, d, "write " + metres_text(metres) + ", the metre of cell " + std::to_string(cell), metres));
     d.stored = metres;
     d.metres = static_cast<int32_t>(metres);
     d.cell = cell;
@@ -255,7 +269,8 @@ class Warnings {
                                  what + " from " + metres_text(p) + " begins at " + metres_text(metres) + ", in cell " +
                                      std::to_string(cell) + ": a 50 m cell holds one value",
                                  "write " + std::to_string(metres) + ", where it begins");
-    d.fixes.push_back(value_fix(d, "write " + metres_text(metres) + ", the metre of cell " + std::to_string(cell), metres));
+    d.fixes.push_back(value_fix(
+        FixKind::kAsStored, d, "write " + metres_text(metres) + ", the metre of cell " + std::to_string(cell), metres));
     d.stored = metres;
     d.metres = static_cast<int32_t>(metres);
     d.cell = cell;
@@ -280,7 +295,8 @@ class Warnings {
                                  "a speed limit of " + std::to_string(v) + " km/h is stored as " +
                                      std::to_string(speed_of_byte(*b)) + " km/h: a cell holds limits in steps of 5 km/h",
                                  "write a multiple of 5");
-    d.fixes.push_back(value_fix(d, "write " + std::to_string(speed_of_byte(*b)) + " km/h, the speed stored",
+    d.fixes.push_back(value_fix(FixKind::kAsStored, d,
+                                "write " + std::to_string(speed_of_byte(*b)) + " km/h, the speed stored",
                                 speed_of_byte(*b)));
     d.stored = speed_of_byte(*b);
     found_(std::move(d));
@@ -300,7 +316,8 @@ class Warnings {
                                        std::to_string(right) + " km/h is stored as " + std::to_string(kept) +
                                        " km/h: the board keeps the right-hand speed in steps of 5 km/h",
                                    "write a multiple of 5");
-      d.fixes.push_back(value_fix(d, "write " + std::to_string(kept) + " km/h, the speed stored", kept));
+      d.fixes.push_back(
+          value_fix(FixKind::kAsStored, d, "write " + std::to_string(kept) + " km/h, the speed stored", kept));
       d.stored = kept;
       found_(std::move(d));
     }
@@ -318,7 +335,10 @@ class Warnings {
     Diagnostic d = field_warning(error::kSignalTimeChanged, file_, r.field("tempo"), message,
                                  c.timer == 0 ? "write 0, or give the signal a left form of 2"
                                               : "write " + std::to_string(c.timer) + ", the value stored");
-    d.fixes.push_back(value_fix(d, "write " + std::to_string(c.timer) + ", the time value stored", c.timer));
+    // A time the signal does not keep at all: 0 is what is stored, but the
+    // slip may be the left form; the author chooses.
+    d.fixes.push_back(value_fix(c.timer == 0 ? FixKind::kUnstored : FixKind::kAsStored, d,
+                                "write " + std::to_string(c.timer) + ", the time value stored", c.timer));
     d.stored = c.timer;
     found_(std::move(d));
   }
@@ -359,9 +379,9 @@ class Warnings {
                       "the slowdown's end at " + metres_text(written) + " is marked at " + metres_text(metres) +
                           ", in cell " + std::to_string(end) + ": its end takes the 50 m cell of its position",
                       "write a length of " + std::to_string(metres - x) + ", where it ends");
-    d.fixes.push_back(value_fix(d, "write a length of " + metres_text(metres - x) + ", to end in cell " +
-                                       std::to_string(end),
-                                metres - x));
+    d.fixes.push_back(value_fix(
+        FixKind::kAsStored, d,
+        "write a length of " + metres_text(metres - x) + ", to end in cell " + std::to_string(end), metres - x));
     d.stored = metres - x;
     d.metres = static_cast<int32_t>(metres);
     d.cell = end;

@@ -32,8 +32,8 @@ std::string file_bytes(const std::string& path, const std::string& cp1252, Input
 // more, up to this many rounds.
 constexpr int kFixRounds = 8;
 
-// Writes the sources with every safe fix applied and adds each fix to
-// applied; nothing is written when two fixes conflict or a file cannot be
+// Writes the sources with every fix that check --fix applies and adds each
+// to applied; nothing is written when two fixes conflict or a file cannot be
 // replaced (the message is then the failure).
 std::optional<Failure> write_fixes(const CheckOptions& o, const SourceSession& session,
                                    std::vector<AppliedFix>& applied) {
@@ -59,7 +59,7 @@ int run_check(const CheckOptions& o, std::FILE* out, std::FILE* err) {
     for (int round = 0; round < kFixRounds && session.ok(); ++round) {
       const size_t before = applied.size();
       if (const std::optional<Failure> failure = write_fixes(o, session.value(), applied)) {
-        print_applied_fixes(err, applied);
+        print_applied_fixes(err, applied, {});
         print_text(err, failure->kind == FailureKind::kUsage ? "scenario check: " + failure->message : failure->message);
         return exit_status_of(failure->kind);
       }
@@ -67,7 +67,13 @@ int run_check(const CheckOptions& o, std::FILE* out, std::FILE* err) {
       // What is left is checked again, from the files as now written.
       session = SourceSession::open(o, "check");
     }
-    print_applied_fixes(err, applied);
+    // What is left to the editor, of what the last check found.
+    std::vector<AppliedFix> left;
+    if (session.ok()) {
+      Result<FixedSources> last = apply_safe_fixes(session.value());
+      if (last.ok()) left = std::move(last.value().left);
+    }
+    print_applied_fixes(err, applied, left);
   }
   if (!session.ok()) {
     print_text(err, session.failure().message);

@@ -10,8 +10,8 @@ namespace scenario::tool {
 
 struct CheckOptions : SourceOptions {
   bool json = false;
-  // Write the sources with every safe fix applied, report each, and check
-  // what is left.
+  // Write the sources with the fixes check --fix applies (FixKind), report
+  // each and those left for the editor, and check what is left.
   bool fix = false;
 };
 

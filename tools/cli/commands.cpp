@@ -39,8 +39,9 @@ void declare_check(CLI::App& c, CommandLine& g) {
   c.add_flag("--no-profile", g.check.no_profile, "Check as a compile without the plan of the line");
   add_json(c, g.check.json);
   c.add_flag("--fix", g.check.fix,
-             "Write the sources with every safe fix applied, report each, and check them again; nothing is "
-             "written when two fixes would change the same text");
+             "Write the sources with the fixes that keep the author's intent (a separator, a misspelt keyword or "
+             "header, a value as it is stored), report each and those left for the editor, and check them again; "
+             "nothing is written when two fixes would change the same text");
 }
 
 void declare_init(CLI::App& c, CommandLine& g) {

@@ -15,24 +15,35 @@ void print_diagnostics(std::FILE* err, const std::vector<Diagnostic>& diagnostic
   print_text(err, "scenario " + command + ": " + diagnostic_summary(diagnostics) + "\n");
 }
 
-void print_applied_fixes(std::FILE* err, const std::vector<AppliedFix>& applied) {
-  for (const AppliedFix& f : applied) {
-    Diagnostic at;
-    at.file = f.file;
-    at.line = f.line;
-    at.column = f.column;
-    std::string text = format_diagnostic(at);
-    // The place as a diagnostic shows it: everything before its severity.
-    text = text.substr(0, text.find(": error: ")) + ": fixed: " + readable_message(f.title);
-    if (f.code) {
-      const std::optional<ErrorInfo> info = error_info(*f.code);
-      const bool warning = info && info->stage == ErrorStage::kWarning;
-      text += (warning ? " [warning " : " [code ") + std::to_string(*f.code) + "]";
-    }
-    print_text(err, text + "\n");
+namespace {
+
+// "FILE:LINE:COLUMN: WHAT: TITLE [warning N]", the place as a diagnostic
+// shows it.
+std::string fix_line(const AppliedFix& f, const std::string& what) {
+  Diagnostic at;
+  at.file = f.file;
+  at.line = f.line;
+  at.column = f.column;
+  std::string text = format_diagnostic(at);
+  // The place as a diagnostic shows it: everything before its severity.
+  text = text.substr(0, text.find(": error: ")) + ": " + what + ": " + readable_message(f.title);
+  if (f.code) {
+    const std::optional<ErrorInfo> info = error_info(*f.code);
+    const bool warning = info && info->stage == ErrorStage::kWarning;
+    text += (warning ? " [warning " : " [code ") + std::to_string(*f.code) + "]";
   }
-  print_text(err, "scenario check: " + std::to_string(applied.size()) + (applied.size() == 1 ? " fix" : " fixes") +
-                      " applied\n");
+  return text + "\n";
+}
+
+}  // namespace
+
+void print_applied_fixes(std::FILE* err, const std::vector<AppliedFix>& applied, const std::vector<AppliedFix>& left) {
+  for (const AppliedFix& f : applied) print_text(err, fix_line(f, "fixed"));
+  for (const AppliedFix& f : left) print_text(err, fix_line(f, "left for the editor"));
+  std::string summary =
+      "scenario check: " + std::to_string(applied.size()) + (applied.size() == 1 ? " fix" : " fixes") + " applied";
+  if (!left.empty()) summary += ", " + std::to_string(left.size()) + " left for the editor";
+  print_text(err, summary + "\n");
 }
 
 nlohmann::ordered_json outcome_json(int32_t error_code, int32_t error_position, const nlohmann::ordered_json& fatal,

@@ -23,8 +23,10 @@ void print_diagnostics(std::FILE* err, const std::vector<Diagnostic>& diagnostic
                        bool quiet_when_clean);
 
 // Each fix `check --fix` applied, "FILE:LINE:COLUMN: fixed: WHAT [warning N]",
-// then "scenario check: N fixes applied".
-void print_applied_fixes(std::FILE* err, const std::vector<AppliedFix>& applied);
+// each it left for the editor, "FILE:LINE:COLUMN: left for the editor: WHAT
+// [code N]", then "scenario check: N fixes applied" and, when some were
+// left, ", M left for the editor".
+void print_applied_fixes(std::FILE* err, const std::vector<AppliedFix>& applied, const std::vector<AppliedFix>& left);
 
 // {"error_code", "error_position", "fatal", "files", "diagnostics"}.
 [[nodiscard]] nlohmann::ordered_json outcome_json(int32_t error_code, int32_t error_position,

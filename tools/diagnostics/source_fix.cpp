@@ -1,11 +1,28 @@
 #include "tools/diagnostics/source_fix.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace scenario::tool {
 
-Fix field_fix(std::string title, const std::string& file, int line, int column, int length, std::string text) {
-  return Fix{std::move(title), {TextEdit{file, line, column, length, std::move(text)}}, true};
+namespace {
+
+constexpr bool one_row_per_kind_in_order() {
+  for (size_t i = 0; i < std::size(kFixKinds); ++i)
+    if (static_cast<size_t>(kFixKinds[i].kind) != i) return false;
+  return std::size(kFixKinds) == static_cast<size_t>(FixKind::kSort) + 1;
+}
+static_assert(one_row_per_kind_in_order(), "kFixKinds: one row per kind, in the order of the enumeration");
+
+}  // namespace
+
+const FixKindInfo& fix_kind_info(FixKind kind) {
+  return kFixKinds[static_cast<size_t>(kind)];
+}
+
+Fix field_fix(FixKind kind, std::string title, const std::string& file, int line, int column, int length,
+              std::string text) {
+  return Fix{std::move(title), {TextEdit{file, line, column, length, std::move(text)}}, kind};
 }
 
 namespace {

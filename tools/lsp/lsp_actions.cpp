@@ -49,7 +49,7 @@ nlohmann::json code_actions(const SourceSession& session, const SourcePairing& p
       out.push_back({{"title", fix.title},
                      {"kind", "quickfix"},
                      {"diagnostics", nlohmann::json::array({shown})},
-                     {"isPreferred", fix.safe},
+                     {"isPreferred", fix.by_check_fix()},
                      {"edit", workspace_edit(fix, pair)}});
     }
   }

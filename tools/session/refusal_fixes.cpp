@@ -5,6 +5,7 @@
 
 #include "compiler/arith.h"
 #include "compiler/error_codes.h"
+#include "tools/checks/general_header_fix.h"
 
 namespace scenario::tool {
 
@@ -70,11 +71,11 @@ void move_fixes(Diagnostic& d, const Placing& placing, const RouteModel& grid) {
     const std::optional<int64_t> cell = free_cell(grid, *d.cell, step);
     if (!cell) continue;
     const int64_t metres = placing.stretch ? stretch_metres(*cell) : object_metres(*cell);
-    Fix f = field_fix("move the " + std::string(placing.what) + " to " + std::to_string(metres) + " m, cell " +
-                          std::to_string(*cell) + ", the nearest free cell " + side,
-                      d.file, d.line, d.column, d.length, std::to_string(metres));
-    f.safe = false;  // where the object should go is the author's to choose
-    d.fixes.push_back(std::move(f));
+    // Where the object should go is the author's to choose.
+    d.fixes.push_back(field_fix(FixKind::kMove,
+                                "move the " + std::string(placing.what) + " to " + std::to_string(metres) +
+                                    " m, cell " + std::to_string(*cell) + ", the nearest free cell " + side,
+                                d.file, d.line, d.column, d.length, std::to_string(metres)));
   }
 }
 
@@ -84,10 +85,8 @@ void add_refusal_fixes(Diagnostic& d, std::string_view source, const RouteModel&
   if (!d.code || d.file.empty()) return;
   const int32_t code = *d.code;
   if (code == error::kNoGeneralSection) {
-    if (source.find_first_not_of(" \t\r\n") == std::string_view::npos) return;
-    d.fixes.push_back(Fix{"put a line \"[generale]\" at the start",
-                          {TextEdit{d.file, 1, 1, 0, "[generale]" + std::string(line_end_of(source))}},
-                          true});
+    if (std::optional<Fix> fix = general_header_fix(d.file, source, SourceKind::kLine))
+      d.fixes.push_back(std::move(*fix));
     return;
   }
   if (const auto placing = placing_of(code)) {
@@ -111,7 +110,10 @@ void add_refusal_fixes(Diagnostic& d, std::string_view source, const RouteModel&
   const std::optional<int64_t> v = field_number(d, source);
   if (!v || *v % step == 0) return;
   const int64_t near = nearest_multiple(*v, step, code == error::kStationLength);
-  d.fixes.push_back(field_fix("write " + std::to_string(near) + ", the nearest multiple of " + std::to_string(step),
+  // The compile refuses the value: which multiple was meant is the author's
+  // to say.
+  d.fixes.push_back(field_fix(FixKind::kMultiple,
+                              "write " + std::to_string(near) + ", the nearest multiple of " + std::to_string(step),
                               d.file, d.line, d.column, d.length, std::to_string(near)));
 }
 

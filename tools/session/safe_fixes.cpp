@@ -14,19 +14,31 @@ bool same_edits(const Fix& a, const Fix& b) {
          });
 }
 
+// True the first time a fix with these edits is seen.
+bool first_seen(std::vector<const Fix*>& seen, const Fix& fix) {
+  if (std::any_of(seen.begin(), seen.end(), [&](const Fix* f) { return same_edits(*f, fix); })) return false;
+  seen.push_back(&fix);
+  return true;
+}
+
+AppliedFix told(const Diagnostic& d, const Fix& fix) { return AppliedFix{d.file, d.line, d.column, d.code, fix.title}; }
+
 }  // namespace
 
 Result<FixedSources> apply_safe_fixes(const SourceSession& session) {
   FixedSources out;
-  std::vector<const Fix*> taken;
+  std::vector<const Fix*> taken, offered;
   std::vector<TextEdit> edits;
   for (const Diagnostic& d : session.diagnostics()) {
-    const auto safe = std::find_if(d.fixes.begin(), d.fixes.end(), [](const Fix& f) { return f.safe; });
-    if (safe == d.fixes.end()) continue;
-    if (std::any_of(taken.begin(), taken.end(), [&](const Fix* f) { return same_edits(*f, *safe); })) continue;
-    taken.push_back(&*safe);
-    edits.insert(edits.end(), safe->edits.begin(), safe->edits.end());
-    out.applied.push_back(AppliedFix{d.file, d.line, d.column, d.code, safe->title});
+    const auto applied = std::find_if(d.fixes.begin(), d.fixes.end(), [](const Fix& f) { return f.by_check_fix(); });
+    if (applied == d.fixes.end()) {
+      for (const Fix& f : d.fixes)
+        if (first_seen(offered, f)) out.left.push_back(told(d, f));
+      continue;
+    }
+    if (!first_seen(taken, *applied)) continue;
+    edits.insert(edits.end(), applied->edits.begin(), applied->edits.end());
+    out.applied.push_back(told(d, *applied));
   }
   const SourceOptions& o = session.options();
   Result<std::string> line = apply_edits(session.line_text(), o.line_source, edits);

@@ -1,8 +1,9 @@
-// scenario check --fix on the table of broken sources: each safe mend is
-// written into its file and reported, the rest of both files is left as it
-// was, and the check after it no longer finds the problem; a mend that moves
-// an object or reorders records is left to the editor. A source read as
-// UTF-8 is written back as UTF-8.
+// scenario check --fix on the table of broken sources: each mend that keeps
+// the author's intent is written into its file and reported, the rest of
+// both files is left as it was, and the check after it no longer finds the
+// problem; a mend that guesses a value, moves an object or reorders records
+// is reported as left for the editor and the file is not touched. A source
+// read as UTF-8 is written back as UTF-8.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,7 +21,7 @@ namespace {
 constexpr const char* kLine = "Corvale_Mirbosco_linea.txt";
 constexpr const char* kTrain = "Corvale_Mirbosco_731-.txt";
 
-TEST(CheckFix, WritesEachSafeMendAndLeavesTheRestAsItWas) {
+TEST(CheckFix, WritesEachMendOfIntentAndLeavesTheRestToTheEditor) {
   const fs::path dir = fresh_scratch_dir("check-fix");
   for (const BrokenSource& c : kBrokenSources) {
     SCOPED_TRACE(c.what);
@@ -35,7 +36,7 @@ TEST(CheckFix, WritesEachSafeMendAndLeavesTheRestAsItWas) {
     const std::string fixed = read_bytes(dir / (c.in_line_source ? kLine : kTrain));
     const std::string other = read_bytes(dir / (c.in_line_source ? kTrain : kLine));
     EXPECT_EQ(other, c.in_line_source ? train : line);
-    if (c.safe) {
+    if (c.by_check_fix) {
       EXPECT_EQ(fixed, written_as(own, c.was, c.mended));
       EXPECT_NE(r.err.find(": fixed: "), std::string::npos) << r.err;
       EXPECT_NE(r.err.find(std::string(c.title)), std::string::npos) << r.err;
@@ -44,8 +45,12 @@ TEST(CheckFix, WritesEachSafeMendAndLeavesTheRestAsItWas) {
       EXPECT_EQ(r.err.find(code, r.err.find("fix applied")), std::string::npos) << r.err;
     } else {
       EXPECT_EQ(fixed, broken);
-      EXPECT_NE(r.err.find("0 fixes applied"), std::string::npos) << r.err;
-      EXPECT_NE(r.err.find(code), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find("0 fixes applied, "), std::string::npos) << r.err;
+      // Named with the value the editor's fix would write.
+      const size_t left = r.err.find(": left for the editor: ");
+      ASSERT_NE(left, std::string::npos) << r.err;
+      EXPECT_NE(r.err.find(std::string(c.title), left), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find(code, r.err.find("left for the editor\n")), std::string::npos) << r.err;
     }
   }
   fs::remove_all(dir);

@@ -87,7 +87,7 @@ TEST(LspActions, EachQuickFixMendsItsDiagnosticAndChangesNothingElse) {
     EXPECT_EQ((*action)["kind"], "quickfix");
     EXPECT_EQ((*action)["diagnostics"][0]["code"], c.code);
     EXPECT_EQ((*action)["diagnostics"][0]["range"], found[0]["range"]);
-    EXPECT_EQ((*action)["isPreferred"], c.safe);
+    EXPECT_EQ((*action)["isPreferred"], c.by_check_fix);
     const json& changes = (*action)["edit"]["changes"];
     ASSERT_EQ(changes.size(), 1u) << changes.dump(1);
     const std::string fixed = edited(broken, changes[uri]);
