@@ -22,6 +22,8 @@ namespace formats {
 struct RecordFormat;
 }  // namespace formats
 
+class ReadingObserver;
+
 // Where a record starts in a source text.
 struct SourceLocation {
   SourceKind file = SourceKind::kLine;
@@ -133,6 +135,10 @@ struct CompileContext {
   // Records read past as if they were not in the sources, by where their
   // keyword stands (compiler/left_out_records.h); empty for a real compile.
   std::vector<SourceLocation> left_out;
+
+  // Hears where reading stands as each line record and train record begins
+  // (compiler/reading_point.h); none for a real compile.
+  ReadingObserver* reading = nullptr;
 };
 
 // A reader enters the record whose keyword field is keyword, in file, and

@@ -54,6 +54,20 @@ class FieldReader {
   int line() const { return reported_number(line_); }
   int column() const { return reported_number(uint64_t{pos_ - line_start_} + 1); }
 
+  // Where the reader stands, to take reading up again there over the same
+  // text (a compile read on from a record, compiler/reading_point.h).
+  struct Position {
+    size_t pos = 0;
+    size_t line_start = 0;
+    uint64_t line = 1;
+  };
+  Position position() const { return {pos_, line_start_, line_}; }
+  void seek(const Position& p) {
+    pos_ = p.pos;
+    line_start_ = p.line_start;
+    line_ = p.line;
+  }
+
  private:
   std::optional<Field> read(bool numeric);
 

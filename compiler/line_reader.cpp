@@ -4,6 +4,7 @@
 #include "compiler/line_general.h"
 #include "compiler/line_records.h"
 #include "compiler/progressive_ordina.h"
+#include "compiler/reading_point.h"
 #include "compiler/record_scanner.h"
 #include "compiler/source_fields.h"
 
@@ -20,6 +21,27 @@ LinePhaseResult stop(CompileContext& ctx, const RecordOutcome& outcome = RecordO
   return {};
 }
 
+// The line records from first (or the next candidate), then the end of the
+// line source.
+LinePhaseResult line_records_to_end(CompileContext& ctx, SourceFields& src, LineLoop& loop, std::optional<Field> first) {
+  RouteModel& m = ctx.model;
+  if (read_line_records(ctx, src, loop, std::move(first)) == LineLoopEnd::kRefused) return stop(ctx);
+
+  // The end of the line source, reached at its last field or by a record
+  // beyond the grid.
+  leave_record(ctx);
+  ctx.sources.remove(SourceKind::kLine);
+  gradient_tail(m, loop.cursors);
+  if (m.with_profile != 0) plan_tail(m, loop.cursors);
+  return {true, loop.next_free_sign_record};
+}
+
+std::string line_text(CompileContext& ctx) {
+  std::optional<std::string> text = ctx.sources.read(SourceKind::kLine);
+  if (!text) throw RuntimeFailure{"the line source cannot be opened", SourceLocation{SourceKind::kLine, 1, 1}};
+  return std::move(*text);
+}
+
 }  // namespace
 
 LinePhaseResult read_line_source(CompileContext& ctx) {
@@ -28,9 +50,8 @@ LinePhaseResult read_line_source(CompileContext& ctx) {
     record_error(ctx, error::kNoLineSource);
     return {};
   }
-  const std::optional<std::string> text = ctx.sources.read(SourceKind::kLine);
-  if (!text) throw RuntimeFailure{"the line source cannot be opened", SourceLocation{SourceKind::kLine, 1, 1}};
-  SourceFields src(SourceKind::kLine, *text, &ctx);
+  const std::string text = line_text(ctx);
+  SourceFields src(SourceKind::kLine, text, &ctx);
 
   // The header as the source's last field leaves no section to read.
   if (!find_general_header(src, &m.current_field) || src.eof())
@@ -48,15 +69,15 @@ LinePhaseResult read_line_source(CompileContext& ctx) {
   m.montagna_count = 0;
   LineLoop loop;
   first_plan_points(m);
-  if (read_line_records(ctx, src, loop) == LineLoopEnd::kRefused) return stop(ctx);
+  return line_records_to_end(ctx, src, loop, std::nullopt);
+}
 
-  // The end of the line source, reached at its last field or by a record
-  // beyond the grid.
-  leave_record(ctx);
-  ctx.sources.remove(SourceKind::kLine);
-  gradient_tail(m, loop.cursors);
-  if (m.with_profile != 0) plan_tail(m, loop.cursors);
-  return {true, loop.next_free_sign_record};
+LinePhaseResult resume_line_source(CompileContext& ctx, const ReadingPoint& point) {
+  const std::string text = line_text(ctx);
+  SourceFields src(SourceKind::kLine, text, &ctx);
+  src.seek(point.after);
+  LineLoop loop = point.line;
+  return line_records_to_end(ctx, src, loop, point.candidate);
 }
 
 }  // namespace scenario

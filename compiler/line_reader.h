@@ -19,4 +19,10 @@ struct LinePhaseResult {
 
 LinePhaseResult read_line_source(CompileContext& ctx);
 
+struct ReadingPoint;
+
+// Takes the line phase up again at a point among its records (point.file
+// kLine), ctx.model holding the model as it was there.
+LinePhaseResult resume_line_source(CompileContext& ctx, const ReadingPoint& point);
+
 }  // namespace scenario

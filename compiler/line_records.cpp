@@ -5,6 +5,7 @@
 #include "compiler/keywords.h"
 #include "compiler/left_out_records.h"
 #include "compiler/line_objects.h"
+#include "compiler/reading_point.h"
 #include "compiler/record_scanner.h"
 #include "compiler/source_formats.h"
 
@@ -99,9 +100,11 @@ RecordOutcome read_record(CompileContext& ctx, SourceFields& src, LineLoop& loop
 
 }  // namespace
 
-LineLoopEnd read_line_records(CompileContext& ctx, SourceFields& src, LineLoop& loop) {
+LineLoopEnd read_line_records(CompileContext& ctx, SourceFields& src, LineLoop& loop, std::optional<Field> first) {
   RouteModel& m = ctx.model;
-  while (const std::optional<Field> f = next_candidate(src, kLineScan, &m.current_field)) {
+  std::optional<Field> f = first ? std::move(first) : next_candidate(src, kLineScan, &m.current_field);
+  for (; f; f = next_candidate(src, kLineScan, &m.current_field)) {
+    if (ctx.reading) ctx.reading->record_starts(ctx, ReadingPoint{SourceKind::kLine, src.position(), *f, loop, {}});
     enter_record(ctx, src.file(), *f);
     if (read_past_if_left_out(ctx, src, formats::line_records(), f->text, [&](size_t row) {
           return formats::read_as_record(formats::line_records()[row], m.with_profile != 0);

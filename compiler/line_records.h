@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "compiler/compile_context.h"
 #include "compiler/line_geometry.h"
@@ -22,7 +23,9 @@ struct LineLoop {
   int32_t next_free_sign_record = record::kFirstSignBoard;
 };
 
-// Reads line records up to the end of the source.
-LineLoopEnd read_line_records(CompileContext& ctx, SourceFields& src, LineLoop& loop);
+// Reads line records up to the end of the source, from first when given
+// (a candidate already read, not yet entered).
+LineLoopEnd read_line_records(CompileContext& ctx, SourceFields& src, LineLoop& loop,
+                              std::optional<Field> first = std::nullopt);
 
 }  // namespace scenario

@@ -9,4 +9,11 @@ namespace scenario {
 
 void memorizza_dati(CompileContext& ctx);
 
+struct ReadingPoint;
+
+// memorizza_dati taken up again at a point its reading passed
+// (compiler/reading_point.h): ctx.model and ctx.records hold what they held
+// there, and the sources are those the compile read.
+void memorizza_dati_from(CompileContext& ctx, const ReadingPoint& point);
+
 }  // namespace scenario

@@ -27,6 +27,8 @@ class SourceFields {
   bool eof() const { return reader_.eof(); }
   // Where the next field starts.
   SourceLocation here() const { return {file_, reader_.line(), reader_.column()}; }
+  FieldReader::Position position() const { return reader_.position(); }
+  void seek(const FieldReader::Position& p) { reader_.seek(p); }
 
   // The next text field (a keyword candidate or a text value).
   Field text();

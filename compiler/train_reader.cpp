@@ -9,6 +9,7 @@
 #include "compiler/error_codes.h"
 #include "compiler/keywords.h"
 #include "compiler/left_out_records.h"
+#include "compiler/reading_point.h"
 #include "compiler/record_outcome.h"
 #include "compiler/record_scanner.h"
 #include "compiler/signals_stations.h"
@@ -19,21 +20,6 @@
 namespace scenario {
 
 namespace {
-
-// A value that holds over a stretch of cells, laid from one record to the
-// next: the cursor is the first cell not yet written; the carried value is
-// that of the last record read (0 before the first one).
-struct StretchRun {
-  uint8_t TrackCell::*field;
-  int64_t cursor = 0;
-  int32_t carried = 0;
-};
-
-struct TrainState {
-  StretchRun speed{&TrackCell::speed};
-  StretchRun adhesion{&TrackCell::adhesion};
-  StationCounter stations;
-};
 
 // The byte a run stores for its carried value: a speed limit as its fifth,
 // rounded halves to even (outside a byte: a run-time failure), an adhesion
@@ -195,23 +181,14 @@ void end_of_reading(CompileContext& ctx, TrainState& st) {
   if (!kilometre_references_in_step(ctx.model.table)) record_error(ctx, error::kKilometreNotMultiple);
 }
 
-}  // namespace
-
-void read_train_source(CompileContext& ctx, int32_t next_free_sign_record) {
+// Every field is a keyword candidate, from first when given; the field that
+// ends the file is dropped unprocessed.
+void read_train_records(CompileContext& ctx, SourceFields& in, TrainState& st, std::optional<Field> first) {
   RouteModel& m = ctx.model;
-  const std::optional<std::string> text = ctx.sources.read(SourceKind::kTrain);
-  if (!text) throw RuntimeFailure{"the train source cannot be opened", std::nullopt};
-  SourceFields in(SourceKind::kTrain, *text, &ctx);
-
-  TrainState st;
-  st.stations.next_free_sign_record = next_free_sign_record;
-
-  // Everything before the first field holding "[generale]" is skipped.
-  (void)find_general_header(in);
-
-  // Every field is a keyword candidate; the field that ends the file is
-  // dropped unprocessed.
-  while (const std::optional<Field> candidate = next_candidate(in, kTrainScan, &m.current_field)) {
+  std::optional<Field> candidate = first ? std::move(first) : next_candidate(in, kTrainScan, &m.current_field);
+  for (; candidate; candidate = next_candidate(in, kTrainScan, &m.current_field)) {
+    if (ctx.reading)
+      ctx.reading->record_starts(ctx, ReadingPoint{SourceKind::kTrain, in.position(), *candidate, {}, st});
     const RecordOutcome outcome = handle_candidate(*candidate, ctx, in, st);
     if (outcome.kind == RecordOutcome::Kind::kEndOfReading) break;
     if (outcome.kind == RecordOutcome::Kind::kRefused) {
@@ -220,6 +197,34 @@ void read_train_source(CompileContext& ctx, int32_t next_free_sign_record) {
     }
   }
   end_of_reading(ctx, st);
+}
+
+std::string train_text(CompileContext& ctx) {
+  std::optional<std::string> text = ctx.sources.read(SourceKind::kTrain);
+  if (!text) throw RuntimeFailure{"the train source cannot be opened", std::nullopt};
+  return std::move(*text);
+}
+
+}  // namespace
+
+void read_train_source(CompileContext& ctx, int32_t next_free_sign_record) {
+  const std::string text = train_text(ctx);
+  SourceFields in(SourceKind::kTrain, text, &ctx);
+
+  TrainState st;
+  st.stations.next_free_sign_record = next_free_sign_record;
+
+  // Everything before the first field holding "[generale]" is skipped.
+  (void)find_general_header(in);
+  read_train_records(ctx, in, st, std::nullopt);
+}
+
+void resume_train_source(CompileContext& ctx, const ReadingPoint& point) {
+  const std::string text = train_text(ctx);
+  SourceFields in(SourceKind::kTrain, text, &ctx);
+  in.seek(point.after);
+  TrainState st = point.train;
+  read_train_records(ctx, in, st, point.candidate);
 }
 
 }  // namespace scenario

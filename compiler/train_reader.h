@@ -12,11 +12,34 @@
 #include <cstdint>
 
 #include "compiler/compile_context.h"
+#include "compiler/signals_stations.h"
 
 namespace scenario {
+
+struct ReadingPoint;
+
+// A value that holds over a stretch of cells, laid from one record to the
+// next: the cursor is the first cell not yet written; the carried value is
+// that of the last record read (0 before the first one).
+struct StretchRun {
+  uint8_t TrackCell::*field;
+  int64_t cursor = 0;
+  int32_t carried = 0;
+};
+
+// What the train phase carries from one record to the next.
+struct TrainState {
+  StretchRun speed{&TrackCell::speed};
+  StretchRun adhesion{&TrackCell::adhesion};
+  StationCounter stations;
+};
 
 // next_free_sign_record is the highest record the sign boards left free;
 // stations take records from 1 up and stay below it.
 void read_train_source(CompileContext& ctx, int32_t next_free_sign_record);
+
+// Takes the train phase up again at a point it passed (point.file kTrain),
+// ctx.model holding the model as it was there.
+void resume_train_source(CompileContext& ctx, const ReadingPoint& point);
 
 }  // namespace scenario

@@ -8,10 +8,11 @@
 
 namespace scenario {
 
-PercorsoResult compile_scenario(CompileContext& ctx, int32_t j) {
+namespace {
+
+// After the compiler: the pass and the final checks.
+PercorsoResult after_compiler(CompileContext& ctx) {
   PercorsoResult result;
-  reset_model(ctx.model, j);
-  memorizza_dati(ctx);
   if (!ctx.model.grid_sized()) {
     result.end = PercorsoEnd::kNoGrid;
     return result;
@@ -23,6 +24,19 @@ PercorsoResult compile_scenario(CompileContext& ctx, int32_t j) {
     result.failed_check = failed;
   }
   return result;
+}
+
+}  // namespace
+
+PercorsoResult compile_scenario(CompileContext& ctx, int32_t j) {
+  reset_model(ctx.model, j);
+  memorizza_dati(ctx);
+  return after_compiler(ctx);
+}
+
+PercorsoResult compile_scenario_from(CompileContext& ctx, const ReadingPoint& point) {
+  memorizza_dati_from(ctx, point);
+  return after_compiler(ctx);
 }
 
 PercorsoResult write_compiled_files(const RouteModel& m, OutputSink& sink) {

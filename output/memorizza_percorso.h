@@ -29,6 +29,12 @@ struct PercorsoResult {
 // Reset, memorizza_dati, the pass and the final checks, without writing.
 PercorsoResult compile_scenario(CompileContext& ctx, int32_t j);
 
+struct ReadingPoint;
+
+// compile_scenario taken up again at a point its reading passed
+// (memorizza_dati_from), without the reset.
+PercorsoResult compile_scenario_from(CompileContext& ctx, const ReadingPoint& point);
+
 // The files of a compiled model as one set: the line profile file (only
 // when the model was reset with a profile), the scenario file and the track
 // file are handed to the sink and then committed together. On any failure

@@ -26,11 +26,11 @@ namespace {
 // source at all would otherwise be compiled once for each of its fields.
 constexpr size_t kMostRefusals = 100;
 
-// One compile of the sources in memory, with some records left out.
-Compiled compile_round(const CheckInput& in, const std::vector<SourceLocation>& left_out) {
+// The compile of the sources in memory, with some records left out.
+CompileRequest request_of(const CheckInput& in, const std::vector<SourceLocation>& left_out) {
   CompileRequest r{in.line_bytes, in.train_bytes, in.route, in.train, left_out};
   r.with_profile = in.with_profile;
-  return compile_pair(r);
+  return r;
 }
 
 ErrorStage stage_of(int32_t code) {
@@ -244,7 +244,7 @@ Analysis analyse_sources(const CheckInput& in) {
   lint_train_source(in.train_file, in.train_bytes, lint, found.sink());
   // The compile as it is: its ErrorCode, ErrorPosition and final checks.
   std::vector<SourceLocation> left_out;
-  Compiled round = compile_round(in, left_out);
+  Compiled round = compile_pair(request_of(in, left_out));
   result.error_code = round.model.ErrorCode;
   result.error_position = round.model.ErrorPosition;
   result.failed_check = round.result.failed_check;
@@ -257,9 +257,10 @@ Analysis analyse_sources(const CheckInput& in) {
   std::vector<Diagnostic> refused;
 
   // Each round reads up to the first record the format refuses; the next
-  // reads on as if that record were not there. The last round, with no
-  // record refused, brings the errors of the cab-code placement, the end of
-  // reading and the final checks.
+  // reads on as if that record were not there, taken up again just before
+  // it. The last round, with no record refused, brings the errors of the
+  // cab-code placement, the end of reading and the final checks.
+  ReadOnCompiles rounds(request_of(in, left_out));
   while (true) {
     const auto& heard = round.errors;
     const auto refusal = std::find_if(heard.begin(), heard.end(), refuses_a_record);
@@ -284,14 +285,14 @@ Analysis analyse_sources(const CheckInput& in) {
     });
     if (leaves_no_grid(refusal->code) || again || refusal->record_index < 0) break;
     left_out.push_back(at);
-    // The round before goes first: no more than the compile as it is and
-    // one round are kept at once.
+    // No more than the compile as it is and one round are kept at once:
+    // each round is made over the one before.
     if (first) {
       out.compiled = std::move(round);
+      round = Compiled{};
       first = false;
     }
-    round = Compiled{};
-    round = compile_round(in, left_out);
+    rounds.next(left_out, round);
   }
   if (left_out.size() >= kMostRefusals) {
     Diagnostic d;

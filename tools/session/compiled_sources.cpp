@@ -1,6 +1,8 @@
 #include "tools/session/compiled_sources.h"
 
+#include <algorithm>
 #include <optional>
+#include <tuple>
 
 #include "compiler/memorizza_dati.h"
 #include "compiler/source_store.h"
@@ -37,7 +39,123 @@ class ErrorList : public CompileObserver {
   std::vector<ErrorEvent>& to_;
 };
 
+// The order in which a compile reads the records: the line source, then the
+// train source, each from its start.
+std::tuple<int, int, int> reading_order(const SourceLocation& l) {
+  return {l.file == SourceKind::kLine ? 0 : 1, l.line, l.column};
+}
+
+std::tuple<int, int, int> reading_order(const Field& candidate, SourceKind file) {
+  return reading_order(SourceLocation{file, candidate.line, candidate.column});
+}
+
 }  // namespace
+
+// What a compile held at a point: enough to take it up again there.
+struct ReadOnCompiles::Checkpoint {
+  ReadingPoint point;
+  RouteModel model;
+  size_t records = 0;              // records entered before the point
+  std::optional<RecordRead> last;  // the last of them as it was then: a later candidate may take its number over
+  size_t errors = 0;               // errors recorded before the point
+  std::optional<SourceLocation> record_at;
+  std::string record_keyword;
+
+  std::tuple<int, int, int> order() const { return reading_order(point.candidate, point.file); }
+};
+
+namespace {
+
+// At most this many checkpoints are kept; past it every other one goes and
+// the spacing doubles, so a text of a million records keeps a bounded
+// number of copies of its model.
+constexpr size_t kMostCheckpoints = 32;
+
+// Takes a checkpoint every `spacing` records, after the last one kept.
+class Checkpointer : public ReadingObserver {
+ public:
+  Checkpointer(std::vector<ReadOnCompiles::Checkpoint>& to, size_t& spacing, const std::vector<ErrorEvent>& errors)
+      : to_(to), spacing_(spacing), errors_(errors) {}
+
+  void record_starts(const CompileContext& ctx, const ReadingPoint& point) override {
+    if (spacing_ == 0) {
+      // A copy of the model costs about as much as reading this many records.
+      const size_t bytes = ctx.model.grid.size() * (sizeof(TrackCell) + sizeof(CellOrigin));
+      spacing_ = std::max<size_t>(16, bytes / 4096);
+    }
+    if (++since_ < spacing_) return;
+    if (!to_.empty() && !(to_.back().order() < reading_order(point.candidate, point.file))) return;
+    since_ = 0;
+    if (to_.size() >= kMostCheckpoints) {
+      std::vector<ReadOnCompiles::Checkpoint> kept;
+      for (size_t i = 1; i < to_.size(); i += 2) kept.push_back(std::move(to_[i]));
+      to_ = std::move(kept);
+      spacing_ *= 2;
+    }
+    ReadOnCompiles::Checkpoint& c = to_.emplace_back();
+    c.point = point;
+    c.model = ctx.model;
+    c.records = ctx.records.size();
+    if (!ctx.records.empty()) c.last = ctx.records.back();
+    c.errors = errors_.size();
+    c.record_at = ctx.record_at;
+    c.record_keyword = ctx.record_keyword;
+  }
+
+ private:
+  std::vector<ReadOnCompiles::Checkpoint>& to_;
+  size_t& spacing_;
+  const std::vector<ErrorEvent>& errors_;
+  size_t since_ = 0;
+};
+
+}  // namespace
+
+ReadOnCompiles::ReadOnCompiles(CompileRequest request) : request_(std::move(request)) { request_.left_out.clear(); }
+
+ReadOnCompiles::~ReadOnCompiles() = default;
+
+void ReadOnCompiles::next(const std::vector<SourceLocation>& left_out, Compiled& round) {
+  // What a compile passed after the record now left out is not what the
+  // next one passes.
+  if (!left_out.empty()) {
+    const auto newest = reading_order(left_out.back());
+    while (!checkpoints_.empty() && newest < checkpoints_.back().order()) checkpoints_.pop_back();
+  }
+  const bool from_start = checkpoints_.empty() || round.records.empty();
+  if (from_start) {
+    checkpoints_.clear();
+    round = Compiled{};
+    round.model.route_name = request_.route;
+    round.model.train_number = request_.train;
+  } else {
+    const Checkpoint& c = checkpoints_.back();
+    round.model = c.model;
+    round.records.resize(c.records);
+    if (c.last) round.records.back() = *c.last;
+    round.errors.resize(c.errors);
+  }
+  TextViews store(request_.line_bytes, request_.train_bytes);
+  ErrorList heard(round.errors);
+  Checkpointer checkpoints(checkpoints_, spacing_, round.errors);
+  CompileContext ctx{round.model, store, &heard};
+  ctx.left_out = left_out;
+  ctx.reading = &checkpoints;
+  if (from_start) {
+    round.result = compile_scenario(ctx, request_.with_profile ? 1 : 0);
+  } else {
+    const Checkpoint& c = checkpoints_.back();
+    ctx.records = std::move(round.records);
+    ctx.record_at = c.record_at;
+    ctx.record_keyword = c.record_keyword;
+    // The line source was gone by the time the train records were read.
+    if (c.point.file == SourceKind::kTrain) store.remove(SourceKind::kLine);
+    // The point is copied: the compile may add checkpoints as it goes.
+    const ReadingPoint point = c.point;
+    round.result = compile_scenario_from(ctx, point);
+  }
+  round.records = std::move(ctx.records);
+}
 
 Compiled compile_pair(const CompileRequest& request) {
   Compiled c;
