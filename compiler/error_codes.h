@@ -143,6 +143,12 @@ enum class ErrorStage { kRecord, kNoGrid, kCabCodePass, kFinalCheck, kWarning };
     "the train source has no \"[generale]\" header or no record at all, so the run is empty; an error of check and "   \
     "compile unless allowed",                                                                                          \
     "put a line \"[generale]\" above the train records, and the records below it; --allow 321 compiles the empty run") \
+  X(kUnreadLine, 322, false, kWarning,                                                                                 \
+    "a line's first field opens no record of its part of the source, so the line is not read",                         \
+    "write the keyword of the record (scenario explain lists them), or delete the line")                               \
+  X(kTextAfterRecord, 323, false, kWarning,                                                                            \
+    "text follows the last field of a record or a header on its line, and is not read",                                \
+    "delete it; a text field ends at its first comma, so leave the comma out if the text goes on")                     \
   X(kTimeOutOfRange, 350, false, kWarning,                                                                           \
     "a clock or station time lies outside the day: hours 0 to 23, minutes and seconds 0 to 59",                        \
     "write the hours from 0 to 23 and the minutes and seconds from 0 to 59")                                           \
@@ -346,6 +352,15 @@ enum class ErrorStage { kRecord, kNoGrid, kCabCodePass, kFinalCheck, kWarning };
   X(kEmptyTrainSource,                                                                                                 \
     "the compiler skips everything up to \"[generale]\"; without it, or without records, the run has no train data",  \
     example_train("numero vetture, 16\nvelocita, 0, 100\n[fine]"))                                                     \
+  X(kUnreadLine,                                                                                                       \
+    "a line whose first field holds no keyword of its part, or one too far from any for a \"did you mean\", is "       \
+    "skipped field by field up to the next keyword",                                                                   \
+    example_train("[generale]\n[vel_limite]\nvelocita, 0, 100\nlimite, 9000, 80\n[fine]"))                            \
+  X(kTextAfterRecord,                                                                                                  \
+    "a record reads as many fields as it has values and a text field ends at a comma, so a name written with a "      \
+    "comma, or a value too many, is left after the record",                                                            \
+    example_train("[generale]\n[vel_limite]\nvelocita, 0, 100\n[stazioni]\n"                                         \
+                  "stazione, 1000, 2, 200, 1,0,0, 1,1,0, 2,1,1, 1, 12,10,0, San Lupo Terme, FS\n[fine]"))              \
   X(kTimeOutOfRange, "an \"orologio\" record or a station's time gives an hour past 23, or minutes or seconds past 59", \
     example_train("[generale]\norologio, 25, 0, 0\n[fine]"))                                                          \
   X(kTimeBackwards,                                                                                                    \

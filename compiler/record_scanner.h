@@ -94,10 +94,11 @@ template <class Source>
 // The next keyword candidate under the phase's rules, with the model's
 // current field kept as the rules say. Empty when nothing is left to handle;
 // when that is because the text ended after a field was read, that field
-// (never handled) is left in dropped when given.
-template <class Source>
-[[nodiscard]] std::optional<Field> next_candidate(Source& src, const ScanRules& rules, std::string* current = nullptr,
-                                                  std::optional<Field>* dropped = nullptr) {
+// (never handled) is left in dropped when given. Each field holding "-"
+// that the next field replaces is handed to replaced first.
+template <class Source, class Replaced>
+[[nodiscard]] std::optional<Field> next_candidate(Source& src, const ScanRules& rules, std::string* current,
+                                                  std::optional<Field>* dropped, Replaced&& replaced) {
   if (src.eof()) return std::nullopt;
   std::optional<Field> f = scan_detail::read(src);
   if (!f) return std::nullopt;
@@ -108,6 +109,7 @@ template <class Source>
     return std::nullopt;
   }
   for (int k = 0; k < rules.hyphen_replacements && f->text.find('-') != std::string::npos; ++k) {
+    replaced(static_cast<const Field&>(*f));
     f = scan_detail::read(src);
     if (!f) return std::nullopt;
     if (current && rules.current_follows_every_read) *current = f->text;
@@ -118,6 +120,12 @@ template <class Source>
   }
   if (current && !rules.current_follows_every_read) *current = f->text;
   return f;
+}
+
+template <class Source>
+[[nodiscard]] std::optional<Field> next_candidate(Source& src, const ScanRules& rules, std::string* current = nullptr,
+                                                  std::optional<Field>* dropped = nullptr) {
+  return next_candidate(src, rules, current, dropped, [](const Field&) {});
 }
 
 }  // namespace scenario

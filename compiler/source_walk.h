@@ -25,6 +25,9 @@
 //   candidate(const Field&, SourcePart, bool opened)
 //                                   a keyword candidate, after the records
 //                                   it opened (opened: at least one)
+//   replaced(const Field&, SourcePart)
+//                                   a field holding "-" that the next field
+//                                   replaces as the candidate (a separator)
 //   dropped(const Field&, SourcePart)
 //                                   the text's last field, read as a
 //                                   candidate and never handled
@@ -96,7 +99,10 @@ template <class Source, class Hooks>
 PartEnd walk_part(Source& src, const ScanRules& rules, std::span<const formats::RecordFormat> table, bool with_plan,
                   SourcePart part, bool ends_at_header, Hooks& hooks) {
   std::optional<Field> dropped;
-  while (const std::optional<Field> f = next_candidate(src, rules, nullptr, &dropped)) {
+  const auto replaced = [&](const Field& f) {
+    if constexpr (requires { hooks.replaced(f, part); }) hooks.replaced(f, part);
+  };
+  while (const std::optional<Field> f = next_candidate(src, rules, nullptr, &dropped, replaced)) {
     bool opened = false;
     const bool go_on = walk_records(src, *f, table, with_plan, part, hooks, opened);
     if constexpr (requires { hooks.candidate(*f, part, opened); }) hooks.candidate(*f, part, opened);

@@ -79,6 +79,8 @@ const Expected kEveryCode[] = {
     {error::kStationsOutOfOrder, false},
     {error::kCodeBesideSignal, false},
     {error::kEmptyTrainSource, false},
+    {error::kUnreadLine, false},
+    {error::kTextAfterRecord, false},
     {error::kTimeOutOfRange, false},
     {error::kTimeBackwards, false},
     {error::kRunPastMidnight, false},

@@ -76,12 +76,7 @@ class Reader {
   // records' keywords count too: the section's end is where they would be
   // read.
   void dropped(const Field& f, SourcePart part) {
-    if (f.text.find('-') != std::string::npos) return;
-    const bool lost = part == SourcePart::kTrain
-                          ? opens_record(f.text, formats::train_records(), true)
-                          : (part == SourcePart::kGeneral && opens_record(f.text, formats::general_records(), true)) ||
-                                opens_record(f.text, formats::line_records(), with_profile_);
-    if (lost) out_.lost_keyword = f;
+    if (is_lost_keyword(f.text, part, with_profile_)) out_.lost_keyword = f;
   }
 
   SourceWalk take() { return std::move(out_); }
@@ -103,6 +98,14 @@ class Reader {
 };
 
 }  // namespace
+
+bool is_lost_keyword(std::string_view field, SourcePart part, bool with_profile) {
+  if (field.find('-') != std::string_view::npos) return false;
+  return part == SourcePart::kTrain
+             ? opens_record(field, formats::train_records(), true)
+             : (part == SourcePart::kGeneral && opens_record(field, formats::general_records(), true)) ||
+                   opens_record(field, formats::line_records(), with_profile);
+}
 
 size_t ReadRecord::index(std::string_view name) const {
   for (size_t i = 0; i < format->fields.size(); ++i)

@@ -19,6 +19,7 @@
 #include "compiler/compile_context.h"
 #include "compiler/field_reader.h"
 #include "compiler/source_formats.h"
+#include "compiler/source_walk.h"
 #include "tools/diagnostics/diagnostics.h"
 
 namespace scenario::tool {
@@ -45,6 +46,13 @@ struct SourceWalk {
   // A keyword that is the text's last field: the scanner never handles it.
   std::optional<Field> lost_keyword;
 };
+
+// True when the field, read as the text's last field in that part of the
+// source, is a keyword whose record is lost: one that would open a record
+// there (in the general section the line records' keywords count too: the
+// section's end is where they would be read). A field holding "-" is a
+// separator, not a keyword.
+[[nodiscard]] bool is_lost_keyword(std::string_view field, SourcePart part, bool with_profile);
 
 // Takes each record as it is read, in file order; the record lasts for the
 // call only.

@@ -11,6 +11,8 @@
 #include "compiler/source_walk.h"
 #include "scenario/cp1252.h"
 #include "compiler/error_codes.h"
+#include "tools/checks/record_warnings_reader.h"
+#include "tools/checks/unread_text.h"
 #include "tools/diagnostics/keyword_suggestion.h"
 #include "tools/diagnostics/warning_policy.h"
 
@@ -59,7 +61,7 @@ bool opens_record(std::string_view field) {
 class Linter {
  public:
   Linter(const std::string& file, SourceKind kind, bool with_profile, const DiagnosticSink& found)
-      : file_(file), kind_(kind), with_profile_(with_profile), found_(found) {}
+      : file_(file), kind_(kind), with_profile_(with_profile), found_(found), unread_text_(file, kind, found) {}
 
   void warn(int32_t code, int line, int column, std::string message, std::string remedy = {}, int length = 0,
             std::optional<Fix> fix = std::nullopt) {
@@ -88,7 +90,8 @@ class Linter {
     if (record) keyword_before_ = f;
   }
 
-  void general_header(const Field&) {
+  void general_header(const Field& f) {
+    unread_text_.header_read(f);
     for (const Field& k : records_before_)
       warn(error::kBeforeGeneral, k.line, k.column,
            "\"" + k.text + "\" stands before \"[generale]\"; everything before that header is skipped",
@@ -100,8 +103,11 @@ class Linter {
     if (after_fine_)
       warn(error::kAfterFine, keyword.line, keyword.column, "the record \"" + keyword.text + "\" after \"[fine]\" is still read",
            "move it above \"[fine]\", or delete it");
+    unread_text_.record_begins();
     keyword_ = &keyword;
     format_ = &format;
+    last_.reset();
+    slip_ = false;
     previous_.reset();
     on_keyword_line_ = 0;
     later_line_ = false;
@@ -114,6 +120,7 @@ class Linter {
   bool value(Field&& f, size_t index) {
     const formats::FieldFormat& field = format_->fields[index];
     const bool text = field.type == formats::FieldType::kText;
+    if (index + 1 == format_->fields.size()) last_ = f;
     if (f.line == keyword_->line)
       ++on_keyword_line_;
     else
@@ -130,6 +137,7 @@ class Linter {
       if (after > 0 && f.line == previous_->line && f.column > after)
         fix = field_fix(FixKind::kSeparator, "remove the space before the comma", file_, f.line, after,
                         f.column - after, "");
+      slip_ = true;
       warn(error::kSpaceBeforeComma, previous_->line, after,
            "a space before a comma makes an empty field, which reads as 0; the fields after it move up by one",
            "remove the space before the comma", 0, std::move(fix));
@@ -147,33 +155,49 @@ class Linter {
         missing_comma(*keyword_, *format_,
                       not_a_number_ || (later_line_ && on_keyword_line_ + 1 == format_->fields.size()));
     if (next_record_ && !comma) short_record(*keyword_, *format_, next_record_->first, next_record_->second);
+    slip_ = slip_ || comma || next_record_;
+    unread_text_.record_read(*keyword_, *format_, last_ ? &*last_ : nullptr, slip_);
   }
 
   // A candidate that is a header, or that opened no record: a keyword of
-  // another part of the file, or a near miss.
+  // another part of the file, or a near miss; else text no record reads.
   void candidate(const Field& f, SourcePart part, bool opened) {
+    bool told = false;  // a warning of its own names the field
     switch (part) {
       case SourcePart::kGeneral:
         if (is_section_header(f.text))
           header(f, kw::kLineSections, "line source", opened);
         else if (!opened)
-          unread(f, kw::kGeneralRows, "a line record", kw::kLineRows, "inside the general section");
+          told = unread(f, kw::kGeneralRows, "a line record", kw::kLineRows, "inside the general section");
         break;
       case SourcePart::kLine:
         if (is_section_header(f.text))
           header(f, kw::kLineSections, "line source", opened);
-        else if (!opened && !(kw::matches(kw::kLineRows[kw::kCurve], f.text) &&
-                              !formats::read_as_record(formats::line_record(kw::kCurve), with_profile_)))
-          unread(f, kw::kLineRows, "a record of the general section", kw::kGeneralRows, "after the general section");
+        else if (!opened)
+          told = curve_without_plan(f, part) || unread(f, kw::kLineRows, "a record of the general section",
+                                                       kw::kGeneralRows, "after the general section");
         break;
       case SourcePart::kTrain:
         if (is_section_header(f.text))
           header(f, kw::kTrainSections, "train source", opened);
         else if (!opened)
-          unread(f, kw::kTrainRows, "a record of the line source", kw::kLineRows, "in the train source");
+          told = unread(f, kw::kTrainRows, "a record of the line source", kw::kLineRows, "in the train source");
         break;
     }
+    if (!opened) left_over(f, part, told);
   }
+
+  // A field holding "-" that the next field replaces as the candidate.
+  void replaced(const Field& f, SourcePart part) { unread_text_.separator(f, part); }
+
+  // The text's last field, never read: a keyword there is named as lost
+  // by the warnings of records.
+  void dropped(const Field& f, SourcePart part) {
+    left_over(f, part, curve_without_plan(f, part) || is_lost_keyword(f.text, part, with_profile_));
+  }
+
+  // The walk is over.
+  void finish() { unread_text_.finish(); }
 
  private:
   // A record written with too few values reads on into the next line: the
@@ -225,14 +249,33 @@ class Linter {
     warn(error::kUnknownHeader, f.line, f.column, message, "the headers are " + known_list);
   }
 
-  void unread(const Field& f, std::span<const kw::Row> rows, const char* elsewhere_rows_name,
+  // A field that opens no record and is no header: a header, a
+  // separator or text no record reads.
+  void left_over(const Field& f, SourcePart part, bool told) {
+    if (is_section_header(f.text))
+      unread_text_.header_read(f);
+    else if (!told && f.text.find('-') != std::string::npos)
+      unread_text_.separator(f, part);
+    else
+      unread_text_.unread(f, part, told);
+  }
+
+  // A curve keyword is read as a record only with the plan; without it the
+  // curve is left out on purpose, and so is the rest of its line.
+  bool curve_without_plan(const Field& f, SourcePart part) const {
+    return part == SourcePart::kLine && kw::matches(kw::kLineRows[kw::kCurve], f.text) &&
+           !formats::read_as_record(formats::line_record(kw::kCurve), with_profile_);
+  }
+
+  // True when it warned.
+  bool unread(const Field& f, std::span<const kw::Row> rows, const char* elsewhere_rows_name,
               std::span<const kw::Row> elsewhere_rows, const char* elsewhere_where) {
-    if (f.text.empty()) return;
+    if (f.text.empty()) return false;
     if (first_match(elsewhere_rows, f.text)) {
       warn(error::kRecordOutOfPlace, f.line, f.column,
            "\"" + f.text + "\" is " + elsewhere_rows_name + "; " + elsewhere_where + " it is not read",
            "move it to its section");
-      return;
+      return true;
     }
     for (const auto& row : rows) {
       if (row.ignore_case) continue;
@@ -242,15 +285,17 @@ class Linter {
              "\"" + f.text + "\" matches no keyword: this keyword is case-sensitive; did you mean " +
                  std::string(row.written) + "?",
              "write the keyword in lower case", 0, keyword_fix(f, std::string(row.written)));
-        return;
+        return true;
       }
     }
-    if (auto s = suggest_keyword(f.text, rows))
-      warn(error::kNearKeyword, f.line, f.column,
-           "\"" + f.text + "\" matches no keyword and is skipped; did you mean " + *s + "?",
-           "write the keyword as suggested; --allow " + std::to_string(error::kNearKeyword) +
-               " makes this a warning and the record is skipped",
-           0, keyword_fix(f, *s));
+    const auto s = suggest_keyword(f.text, rows);
+    if (!s) return false;
+    warn(error::kNearKeyword, f.line, f.column,
+         "\"" + f.text + "\" matches no keyword and is skipped; did you mean " + *s + "?",
+         "write the keyword as suggested; --allow " + std::to_string(error::kNearKeyword) +
+             " makes this a warning and the record is skipped",
+         0, keyword_fix(f, *s));
+    return true;
   }
 
   // The field written as the keyword: the field's words replaced, the
@@ -279,6 +324,9 @@ class Linter {
   size_t on_keyword_line_ = 0;     // value fields on the keyword's own line
   bool later_line_ = false, not_a_number_ = false;
   std::optional<std::pair<size_t, Field>> next_record_;  // a value read from a later record's keyword or header
+  std::optional<Field> last_;  // the record's last field
+  bool slip_ = false;          // a slip of the record was named
+  UnreadText unread_text_;
 };
 
 // What the bytes of a source look like they were saved as, when that is not
@@ -373,6 +421,7 @@ void lint_line_source(const std::string& file, std::string_view bytes, const Lin
   Linter lint(file, SourceKind::kLine, options.with_profile, found);
   FieldReader reader(bytes);
   walk_source(reader, SourceKind::kLine, options.with_profile, lint);
+  lint.finish();
 }
 
 void lint_train_source(const std::string& file, std::string_view bytes, const LintOptions& options,
@@ -381,6 +430,7 @@ void lint_train_source(const std::string& file, std::string_view bytes, const Li
   Linter lint(file, SourceKind::kTrain, true, found);
   FieldReader reader(bytes);
   walk_source(reader, SourceKind::kTrain, true, lint);
+  lint.finish();
 }
 
 std::vector<Diagnostic> lint_line_source(const std::string& file, std::string_view bytes, const LintOptions& options) {

@@ -13,7 +13,10 @@
 //   - records after "[fine]" (they are still read);
 //   - a section header the format does not know;
 //   - a file that looks UTF-8 or UTF-16 encoded, or starts with a UTF-8
-//     byte-order mark.
+//     byte-order mark;
+//   - text that no record reads: a line whose first field opens no record,
+//     and text after a record's last field or a header on its line
+//     (tools/checks/unread_text.h).
 #pragma once
 
 #include <string>

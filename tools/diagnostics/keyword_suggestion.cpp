@@ -48,6 +48,14 @@ std::vector<Candidate> candidates(std::span<const keywords::Row> rows) {
   return out;
 }
 
+// True when word is a shorter beginning of spelling, letter case ignored.
+bool begins(std::string_view spelling, std::string_view word) {
+  if (word.size() >= spelling.size()) return false;
+  for (size_t i = 0; i < word.size(); ++i)
+    if (lower(word[i]) != lower(spelling[i])) return false;
+  return true;
+}
+
 }  // namespace
 
 size_t edit_distance(std::string_view a, std::string_view b) {
@@ -90,6 +98,18 @@ std::optional<std::string> suggest_keyword(std::string_view field, std::span<con
   consider(field);
   for (std::string_view w : words(field)) consider(w);
   return best;
+}
+
+std::optional<std::string> expand_keyword(std::string_view field, std::span<const keywords::Row> rows) {
+  std::optional<std::string> found;
+  for (const auto& c : candidates(rows)) {
+    bool cut = false;
+    for (std::string_view w : words(field)) cut = cut || (w.size() >= 4 && begins(c.spelling, w));
+    if (!cut || found == c.offered) continue;
+    if (found) return std::nullopt;
+    found = c.offered;
+  }
+  return found;
 }
 
 }  // namespace scenario::tool

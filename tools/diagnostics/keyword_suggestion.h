@@ -22,4 +22,10 @@ size_t edit_distance(std::string_view a, std::string_view b);
 // and empty when none does. Curve keywords are offered as curvad1 to curvas6.
 std::optional<std::string> suggest_keyword(std::string_view field, std::span<const keywords::Row> rows);
 
+// The keyword that a word of the field cuts short: a word of at least four
+// letters that begins the keyword or one of its words ("rallent" for
+// rallentamento), letter case ignored. Empty when no keyword is cut short,
+// or when the words could cut short more than one.
+std::optional<std::string> expand_keyword(std::string_view field, std::span<const keywords::Row> rows);
+
 }  // namespace scenario::tool

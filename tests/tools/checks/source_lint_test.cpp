@@ -130,7 +130,8 @@ TEST(SourceLint, TrainSourceSlips) {
        "did you mean velocita?", error::kNearKeyword},
       {"misspelt two-word keyword", crlf_text({"[generale]", "numero vettura, 16", "[fine]"}), 2, 1,
        "did you mean numero vetture?", error::kNearKeyword},
-      {"stray text is no near miss", crlf_text({"[generale]", "Corvale Alta", "[fine]"}), 0, 0, ""},
+      {"stray text is no near miss", crlf_text({"[generale]", "Corvale Alta", "[fine]"}), 2, 1,
+       "\"Corvale Alta\" opens no record: no keyword of the train source matches it", error::kUnreadLine},
       {"unknown header", crlf_text({"[generale]", "[stazion]", "[fine]"}), 2, 1, "not a section header of the train source", error::kUnknownHeader},
       {"brackets closing a field make a header", crlf_text({"[generale]", "stazioni [bis]", "[fine]"}), 2, 1,
        "\"stazioni [bis]\" is not a section header of the train source", error::kUnknownHeader},
@@ -152,6 +153,101 @@ TEST(SourceLint, TrainSourceSlips) {
        0, ""},
   };
   for (const auto& c : cases) expect_case(c, lint_train_source("t-.txt", c.text, LintOptions{}));
+}
+
+// Every field a record does not read is named once, at the text left
+// unread, and a field another warning names is not named again.
+TEST(SourceLint, TextNoRecordReadsIsNamed) {
+  struct Case {
+    const char* name;
+    SourceKind kind;
+    std::string text;
+    int32_t code;  // of the one warning expected; 0 when none is
+    int line, column, length;
+    const char* says;
+  };
+  const std::string station = "stazione, 1000, 2, 200, 1,0,0, 1,1,0, 2,1,1, 1, 12,10,0, San Lupo Terme";
+  const Case cases[] = {
+      {"an unknown keyword and its values", SourceKind::kTrain,
+       crlf_text({"[generale]", "[vel_limite]", "velocita, 0, 100", "limite,  9000,  80", "[fine]"}), error::kUnreadLine,
+       4, 1, 18, "\"limite\" opens no record: no keyword of the train source matches it, so it and the 2 fields after "
+                 "it on its line are not read"},
+      {"a keyword cut short", SourceKind::kTrain,
+       crlf_text({"[generale]", "[rallentamenti]", "rallent,  25000,  30,  600,  1,  1,  0", "[fine]"}),
+       error::kUnreadLine, 3, 1, 38, "did you mean rallentamento?"},
+      {"a word of the general section", SourceKind::kLine,
+       crlf_text({"[generale]", "lunghezza percorso, 10000", "autore, Rossi", "[fine]"}), error::kUnreadLine, 3, 1, 13,
+       "no keyword of the general section matches it"},
+      {"a word among the line records", SourceKind::kLine,
+       crlf_text({"[generale]", "lunghezza percorso, 10000", "[pendenze]", "galleria, 100, 300", "[fine]"}),
+       error::kUnreadLine, 4, 1, 18, "no keyword of the line records matches it"},
+      {"a station's name written with a comma", SourceKind::kTrain,
+       crlf_text({"[generale]", "[stazioni]", station + ", FS", "[fine]"}), error::kTextAfterRecord, 3,
+       static_cast<int>(station.size()) + 1, 4,
+       "the record \"stazione\" ends at its last field, \"San Lupo Terme\"; \"FS\" after it on its line is not read"},
+      {"a value too many", SourceKind::kTrain, crlf_text({"[generale]", "velocita, 0, 100, 5, 7", "[fine]"}),
+       error::kTextAfterRecord, 2, 17, 6, "\"5\" and 1 more field after it on its line are not read"},
+      {"a value too many after a space", SourceKind::kLine,
+       crlf_text({"[generale]", "lunghezza percorso, 10000", "[pendenze]", "pendenza, 100, 3 4", "[fine]"}),
+       error::kTextAfterRecord, 4, 17, 2, "\"4\" after it on its line is not read"},
+      {"a negative value too many is no separator", SourceKind::kTrain,
+       crlf_text({"[generale]", "velocita, 0, 100, -5", "velocita, 200, 90", "[fine]"}), error::kTextAfterRecord, 2,
+       17, 4, "\"-5\" after it"},
+      {"text after a header", SourceKind::kTrain, crlf_text({"[generale]", "[stazioni], tutte", "[fine]"}),
+       error::kTextAfterRecord, 2, 11, 7, "\"tutte\" after the header \"[stazioni]\" on its line is not read"},
+      {"text after [generale]", SourceKind::kLine,
+       crlf_text({"[generale], linea", "lunghezza percorso, 10000", "[fine]"}), error::kTextAfterRecord, 1, 11, 7,
+       "after the header \"[generale]\""},
+      {"text after a separator", SourceKind::kLine,
+       crlf_text({"[generale]", "lunghezza percorso, 10000", "[pendenze]", "----- salita, forte", "pendenza, 100, 3",
+                  "[fine]"}),
+       error::kUnreadLine, 4, 13, 7, "\"forte\" opens no record"},
+      {"text as the last field of the text", SourceKind::kTrain, "[generale]\r\nvelocita, 0, 100, FS",
+       error::kTextAfterRecord, 2, 17, 4, "\"FS\" after it"},
+      {"a record reading on to the next line", SourceKind::kTrain,
+       crlf_text({"[generale]", "velocita, 0", "100, 90", "[fine]"}), error::kTextAfterRecord, 3, 4, 4,
+       "ends at its last field, \"100\""},
+      {"trailing spaces, commas and empty fields", SourceKind::kTrain,
+       crlf_text({"[generale]", "orologio, 15 4 15 ", "velocita, 0, 100,", "velocita, 200, 90, ,  ,", ",,", "[fine]"}), 0,
+       0, 0, 0, ""},
+      {"separator lines, three in a row", SourceKind::kLine,
+       crlf_text({"[generale]", "lunghezza percorso, 10000", "-----", "[pendenze]", "--------", "-- salita --",
+                  "--------", "pendenza, 100, 3", "[fine]"}),
+       0, 0, 0, 0, ""},
+      {"a curve without the plan is left out with its values", SourceKind::kLine,
+       crlf_text({"[generale]", "lunghezza percorso, 10000", "[curve]", "curvad3, 4500, 250", "[fine]"}), 0, 0, 0, 0, ""},
+      {"a keyword as the last field is named by the warnings of records", SourceKind::kTrain,
+       "[generale]\r\nvelocita, 0, 100\r\nsabbia", 0, 0, 0, 0, ""},
+      {"a near miss names its line alone", SourceKind::kTrain,
+       crlf_text({"[generale]", "velocta, 1250, 100", "[fine]"}), error::kNearKeyword, 2, 1, 0, "did you mean velocita?"},
+      {"a record out of place names its line alone", SourceKind::kTrain,
+       crlf_text({"[generale]", "pendenza, 100, 3", "[fine]"}), error::kRecordOutOfPlace, 2, 1, 0, "not read"},
+      {"a space before a comma names the value it pushes out", SourceKind::kTrain,
+       crlf_text({"[generale]", "velocita, 1250 , 100", "[fine]"}), error::kSpaceBeforeComma, 2, 15, 0,
+       "space before a comma"},
+      {"a short record names the line it reads into", SourceKind::kLine,
+       crlf_text({"[generale]", "lunghezza percorso, 10000", "[pendenze]", "pendenza, 100", "pendenza, 200, 4", "[fine]"}),
+       error::kShortRecord, 4, 1, 0, "has 1 of its 2 values"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const LintOptions options{c.name != std::string_view("a curve without the plan is left out with its values"), true};
+    const auto found = c.kind == SourceKind::kLine ? lint_line_source("l.txt", c.text, options)
+                                                   : lint_train_source("t-.txt", c.text, options);
+    if (c.code == 0) {
+      for (const Diagnostic& d : found) ADD_FAILURE() << format_diagnostic(d);
+      continue;
+    }
+    if (found.size() != 1) {
+      ADD_FAILURE() << found.size() << " warnings: " << (found.empty() ? "none" : format_diagnostic(found[1]));
+      continue;
+    }
+    EXPECT_EQ(found[0].code, c.code);
+    EXPECT_EQ(found[0].line, c.line);
+    EXPECT_EQ(found[0].column, c.column);
+    EXPECT_EQ(found[0].length, c.length);
+    EXPECT_NE(found[0].message.find(c.says), std::string::npos) << found[0].message;
+  }
 }
 
 // The text as UTF-16 of the given byte order, with or without its mark.

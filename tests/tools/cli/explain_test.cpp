@@ -250,7 +250,7 @@ TEST(ExplainCommand, UnknownCodesAndKeywordsExit64WithHelp) {
     std::string says;
   };
   const Case cases[] = {
-      {{"14"}, "there is no error code 14; the codes are 1 to 13, 15 to 22, 24, 25, 101 to 103, 200 to 206, 300 to 321, 350 "
+      {{"14"}, "there is no error code 14; the codes are 1 to 13, 15 to 22, 24, 25, 101 to 103, 200 to 206, 300 to 323, 350 "
                 "to 356, 360 to 362, 370, 1250, 1251"},
       {{"1252"}, "there is no error code 1252"},
       {{"99999999999999999999"}, "there is no error code"},
