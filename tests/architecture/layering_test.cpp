@@ -151,7 +151,8 @@ TEST(Layering, ThePublicHeadersOfEachRoomAreInIt) {
 // calls the compiler on sources; every command and the language server ask
 // the session.
 TEST(OneAnalysis, OnlyTheSessionCompilesSources) {
-  constexpr std::array<const char*, 3> kEntries = {"compile_scenario(", "memorizza_dati(", "memorizza_percorso("};
+  constexpr std::array<const char*, 5> kEntries = {"compile_scenario(", "compile_scenario_from(", "memorizza_dati(",
+                                                   "memorizza_dati_from(", "memorizza_percorso("};
   const std::string kTheOne = "tools/session/compiled_sources.cpp";
   std::vector<std::string> elsewhere;
   bool the_one_does = false;
