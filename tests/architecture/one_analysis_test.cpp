@@ -31,12 +31,16 @@ constexpr CompileFunction kCompileFunctions[] = {
     // The compile of the sources, whole or in part.
     {"memorizza_percorso", true},     // the compile and the three files
     {"compile_scenario", true},       // the compile without writing
+    {"compile_scenario_from", true},  // the same, taken up again at a checkpoint
+    {"memorizza_dati_from", true},    // both readers, from a reading point
     {"memorizza_dati", true},         // both readers
     {"read_line_source", true},       // the line phase
     {"read_train_source", true},      // the train phase
     {"read_general_section", true},   // the general section of the line
     {"read_line_records", true},      // the line records after it
     {"read_past_if_left_out", true},  // a record of a source read past
+    {"resume_line_source", true},     // the line phase from a reading point
+    {"resume_train_source", true},    // the train phase from a reading point
     // What a reader notes as it goes, and a question it asks.
     {"enter_record", false},
     {"leave_record", false},
@@ -44,6 +48,7 @@ constexpr CompileFunction kCompileFunctions[] = {
     {"record_failure", false},
     {"record_outcome", false},
     {"note_field", false},
+    {"record_starts", false},
     {"is_left_out", false},
     // The cab-code pass over a model the readers left: no source read.
     {"place_cab_codes", false},

@@ -71,7 +71,9 @@ namespace {
 // number of copies of its model.
 constexpr size_t kMostCheckpoints = 32;
 
-// Takes a checkpoint every `spacing` records, after the last one kept.
+// Takes a checkpoint every `spacing` records, after the last one kept, up
+// to the first record the compile refuses: what it passes after that is
+// not what the next compile of the series passes.
 class Checkpointer : public ReadingObserver {
  public:
   Checkpointer(std::vector<ReadOnCompiles::Checkpoint>& to, size_t& spacing, const std::vector<ErrorEvent>& errors)
@@ -83,7 +85,8 @@ class Checkpointer : public ReadingObserver {
       const size_t bytes = ctx.model.grid.size() * (sizeof(TrackCell) + sizeof(CellOrigin));
       spacing_ = std::max<size_t>(16, bytes / 4096);
     }
-    if (++since_ < spacing_) return;
+    for (; !refused_ && seen_ < errors_.size(); ++seen_) refused_ = errors_[seen_].where.has_value();
+    if (refused_ || ++since_ < spacing_) return;
     if (!to_.empty() && !(to_.back().order() < reading_order(point.candidate, point.file))) return;
     since_ = 0;
     if (to_.size() >= kMostCheckpoints) {
@@ -107,6 +110,8 @@ class Checkpointer : public ReadingObserver {
   size_t& spacing_;
   const std::vector<ErrorEvent>& errors_;
   size_t since_ = 0;
+  size_t seen_ = 0;  // errors looked at
+  bool refused_ = false;
 };
 
 }  // namespace
