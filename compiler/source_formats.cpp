@@ -117,7 +117,7 @@ constexpr RecordFormat kGeneral[] = {
 // Line records.
 constexpr FieldFormat kGradientFields[] = {
     {L, "posizione", "m", "where the gradient begins; it holds until the next one", kStretchPosition},
-    {L, "pendenza", "per mille", "the gradient, rising positive; the last one holds to the grid's end",
+    {L, "pendenza", "per mille", "the gradient, rising positive; the last one is carried on to the third cell before the grid's end",
      between(fixed(-100), fixed(155)), {}, cell_run(CellByte::kGradient, "posizione")},
 };
 constexpr FieldFormat kCurveFields[] = {
@@ -170,12 +170,12 @@ constexpr FieldFormat kCoachesFields[] = {
 };
 constexpr FieldFormat kSpeedFields[] = {
     {L, "posizione", "m", "where the limit begins; it holds until the next one", kStretchPosition},
-    {L, "velocita", "km/h", "the speed limit; 0 is none; the last one holds to the grid's end",
+    {L, "velocita", "km/h", "the speed limit; the last one is carried on to the third cell before the grid's end",
      between(fixed(0), fixed(1277, kRefused)), {}, cell_run(CellByte::kSpeed, "posizione")},
 };
 constexpr FieldFormat kAdhesionFields[] = {
     {L, "posizione", "m", "where the adhesion begins; it holds until the next one", kStretchPosition},
-    {L, "aderenza", "", "the adhesion value; the last one holds to the grid's end", between(fixed(0), fixed(255)), {},
+    {L, "aderenza", "", "the adhesion value; the last one is carried on to the third cell before the grid's end", between(fixed(0), fixed(255)), {},
      simulator_reads(cell_run(CellByte::kAdhesion, "posizione"))},
 };
 constexpr FieldFormat kClockFields[] = {

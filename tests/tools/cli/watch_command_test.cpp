@@ -206,6 +206,9 @@ TEST_F(WatchCommand, ARoundThatMakesOtherBytesIsAChangeThoughItsDiagnosticsAreTh
   for (const std::vector<std::string>& more : options) {
     SCOPED_TRACE(more.empty() ? "nothing written" : more[0]);
     write_bytes(dir_ / "R_1-.txt", kTrain);
+    // The last watch's output is not read for this one's.
+    fs::remove(dir_ / "watch.err");
+    fs::remove(dir_ / "watch.out");
     std::vector<std::string> args{"watch", "R_linea.txt", "R_1-.txt"};
     args.insert(args.end(), more.begin(), more.end());
     Watching w(dir_, args);
@@ -218,8 +221,9 @@ TEST_F(WatchCommand, ARoundThatMakesOtherBytesIsAChangeThoughItsDiagnosticsAreTh
     ASSERT_TRUE(w.wait_for("\n", w.err().find("round 2: ", from))) << w.err();
     EXPECT_EQ(w.err().find("round 2: no change in the outcome", from), std::string::npos) << w.err();
     EXPECT_NE(w.err().find("round 2: no problem found", from), std::string::npos) << w.err();
-    if (!more.empty() && more[0] == "--out")
+    if (!more.empty() && more[0] == "--out") {
       EXPECT_NE(read_bytes(dir_ / "out" / "R_1.dat"), track) << "the slower limit was not written";
+    }
 
     // The same bytes saved again: nothing the round makes changes.
     from = w.err().size();
@@ -401,8 +405,8 @@ TEST_F(WatchCommand, ASaveIsCompiledAndWrittenWhileTheServerIsFlooded) {
 
   write_bytes(dir_ / "R_linea.txt",
              "[generale]\r\nlunghezza percorso,    10000\r\n[pendenze]\r\npendenza,    0,    6\r\n[fine]\r\n");
-  // The outcome is the first round's, so the round says "no change".
-  ASSERT_TRUE(w.wait_for("round 2: no change in the outcome")) << w.err();
+  // The diagnostics are the first round's, the track file another.
+  ASSERT_TRUE(w.wait_for("round 2: no problem found; wrote 3 files")) << w.err();
   EXPECT_NE(read_bytes(dir_ / "out" / "R_1.dat"), track) << "the save's track file was not written";
 
   flood.clear();
