@@ -4,6 +4,7 @@
 
 #include "compiler/arith.h"
 #include "compiler/cell_values.h"
+#include "compiler/curve_classes.h"
 #include "compiler/keywords.h"
 
 namespace scenario {
@@ -55,15 +56,10 @@ void gradient_record(RouteModel& m, LineCursors& c, int32_t position, int32_t gr
 }
 
 std::optional<double> curve_rate(std::string_view keyword) {
-  static constexpr struct {
-    char digit;
-    double rate;
-  } kClasses[] = {{'1', 0.0001}, {'2', 0.0002}, {'3', 0.0004}, {'4', 0.001}, {'5', 0.002}, {'6', 0.003}};
-  for (const auto& k : kClasses) {
-    if (keyword.find(k.digit) == std::string_view::npos) continue;
-    return keywords::contains(keyword, "s", true) ? k.rate * -1.0 : k.rate;
-  }
-  return std::nullopt;
+  const std::optional<int> number = curve_class(keyword);
+  if (!number) return std::nullopt;
+  const double rate = *curve_class_rate(*number);
+  return keywords::contains(keyword, "s", true) ? rate * -1.0 : rate;
 }
 
 CurveOutcome curve_record(RouteModel& m, LineCursors& c, double rate, int32_t start, int32_t length) {

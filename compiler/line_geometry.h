@@ -31,9 +31,9 @@ void first_plan_points(RouteModel& m);
 // the cell before round(P / 50), then G becomes the current gradient.
 void gradient_record(RouteModel& m, LineCursors& c, int32_t position, int32_t gradient);
 
-// The turning rate r of a curve keyword: the class digit (the first of 1 to 6
-// that it holds) gives the size, the letter "s" turns it to the left. Empty
-// when the keyword holds no class digit.
+// The turning rate r of a curve keyword: its class (compiler/curve_classes.h)
+// gives the size, the letter "s" turns it to the left. Empty when the
+// keyword holds no class digit.
 std::optional<double> curve_rate(std::string_view keyword);
 
 // How a curve record ended.

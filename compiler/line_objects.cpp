@@ -13,8 +13,6 @@ namespace {
 // The 150 m rule: a section this close after the previous one is type 3.
 constexpr int32_t kMontagnaGap = 150;
 constexpr int32_t kJoinedMontagnaType = 3;
-// Types above this also set markers.
-constexpr int32_t kMarkedTypeOffset = 10;
 // The last record a sign-board text may take; record 0 stays cleared.
 constexpr int32_t kLastSignBoardRecord = 1;
 
@@ -30,8 +28,8 @@ std::optional<int64_t> free_object_cell(const RouteModel& m, int32_t position) {
 
 RecordOutcome memo_montagna(RouteModel& m, int32_t inizio, int32_t fine, int32_t tipo) {
   if (m.montagna_count >= kMontagnaSlots - 1) return RecordOutcome::refused(error::kTooManyMontagne, inizio, {0, {}, {}});
-  const bool markers = tipo > kMarkedTypeOffset;
-  if (markers) tipo -= kMarkedTypeOffset;
+  const bool markers = tipo > kMarkedMontagnaAbove;
+  tipo = montagna_cell_type(tipo);
 
   const int32_t k = ++m.montagna_count;
   m.montagna_starts[static_cast<size_t>(k)] = inizio;

@@ -24,6 +24,16 @@ struct SpeedBoards {
   int32_t vad = 0, vbd = 0, vcd = 0, strisced = 0;
 };
 
+// Montagna types above this also set markers; their cells keep the type
+// less this.
+inline constexpr int32_t kMarkedMontagnaAbove = 10;
+
+// The type a montagna section's cells keep for the type of its record
+// (before the 150 m rule).
+constexpr int32_t montagna_cell_type(int32_t tipo) {
+  return tipo > kMarkedMontagnaAbove ? tipo - kMarkedMontagnaAbove : tipo;
+}
+
 // A montagna section from inizio to fine of type tipo. A type above 10 also
 // sets markers on every fourth empty cell; a section beginning no more than
 // 150 m after the previous one ends takes type 3. Its cells are cut to the

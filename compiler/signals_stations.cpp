@@ -14,29 +14,15 @@ namespace {
 constexpr int kApproachCells = 4;
 constexpr int32_t kMinZoneGap = 350;   // metres between one zone's end and the next zone's start
 
-// The zone of a station by its kind: kinds 5 and 6 reach back the whole
-// length and end 150 m on, kinds 7 and 8 reach the whole length both ways,
-// the others are centred on the position and end 50 m later with flag3.
+// The zone of a station by its kind (kZoneShapes): kinds 5 and 6 reach
+// back the whole length and end 150 m on, kinds 7 and 8 reach the whole
+// length both ways, the others are centred on the position and end 50 m
+// later with flag3. A shape that flag3 does not lengthen clears it.
 void set_zone(ScenarioRecord& r, int32_t p, int32_t length) {
-  const int64_t pos = p;
-  switch (r.kind) {
-    case 5:
-    case 6:
-      r.long1 = low32(pos - length);
-      r.long2 = low32(pos + 150);
-      r.flag3 = 0;
-      break;
-    case 7:
-    case 8:
-      r.long1 = low32(pos - length);
-      r.long2 = low32(pos + length);
-      r.flag3 = 0;
-      break;
-    default:
-      r.long1 = low32(pos - length / 2);
-      r.long2 = low32(pos + length / 2 + (r.flag3 != 0 ? 50 : 0));
-      break;
-  }
+  const ZoneEnds zone = station_zone(r.kind, p, length, r.flag3 != 0);
+  r.long1 = low32(zone.start);
+  r.long2 = low32(zone.end);
+  if (!zone_shape(r.kind).flag3_lengthens) r.flag3 = 0;
 }
 
 }  // namespace

@@ -62,64 +62,93 @@ constexpr Range kTypeRange{};
 
 // General section of the line source.
 constexpr FieldFormat kLengthFields[] = {
-    {L, "lunghezza", "m", "the route length; it sizes the track grid and the plan",
-     between(fixed(1), fixed(1000000, kRefused))},
+    {L, "lunghezza", "m", "the route length; the track grid and the plan reach 7000 m beyond it",
+     between(fixed(1), fixed(1000000, kRefused)), {}, kept(record::kTrain, RecordMember::kLong2)},
 };
+// The three references are put in descending order of posizione into
+// records 81 to 83 (progressive_ordina).
 constexpr FieldFormat kKilometreFields[] = {
-    {L, "posizione", "m", "where along the line the reference stands", step(50)},
-    {L, "progressiva", "m", "the kilometre reading at that place", step(50)},
-    {L, "aggiunta", "", "1 adds 100 m to the kilometre reading", kFlag},
+    {L, "posizione", "m", "where along the line the reference stands", step(50), {},
+     kept_in_one_of(record::kKilometreThree, record::kKilometreOne, RecordMember::kLong1)},
+    {L, "progressiva", "m", "the kilometre reading at that place", step(50), {},
+     kept_in_one_of(record::kKilometreThree, record::kKilometreOne, RecordMember::kLong2, "aggiunta", 100)},
+    {L, "aggiunta", "", "1 adds 100 m to the kilometre reading", kFlag, {},
+     kept_in_one_of(record::kKilometreThree, record::kKilometreOne, RecordMember::kLong3)},
 };
-constexpr FieldFormat kBackgroundFields[] = {
-    {L, "sfondo", "", "a background value, stored as given", kTypeRange},
+// Background one is kept in long1 of record 85, two in long3, three in long2.
+constexpr FieldFormat kBackgroundOneFields[] = {
+    {L, "sfondo", "", "a background value, stored as given", kTypeRange, {},
+     simulator_reads(kept(record::kRoute, RecordMember::kLong1))},
+};
+constexpr FieldFormat kBackgroundTwoFields[] = {
+    {L, "sfondo", "", "a background value, stored as given", kTypeRange, {},
+     simulator_reads(kept(record::kRoute, RecordMember::kLong3))},
+};
+constexpr FieldFormat kBackgroundThreeFields[] = {
+    {L, "sfondo", "", "a background value, stored as given", kTypeRange, {},
+     simulator_reads(kept(record::kRoute, RecordMember::kLong2))},
 };
 constexpr FieldFormat kRepetitionFields[] = {
-    {L, "inizio", "m", "start of the stretch with repeated cab-signal codes", step(50)},
-    {L, "fine", "m", "end of that stretch; 0 repeats no code", step(50)},
+    {L, "inizio", "m", "start of the stretch with repeated cab-signal codes", step(50), {},
+     kept(record::kSignals, RecordMember::kLong1)},
+    {L, "fine", "m", "end of that stretch; 0 repeats no code (long3, the number of codes, is then 0)", step(50), {},
+     kept(record::kSignals, RecordMember::kLong2)},
 };
 
 constexpr RecordFormat kGeneral[] = {
     {kw::kGeneralRows[kw::kLength], "the route length", kLengthFields},
-    {kw::kGeneralRows[kw::kKilometreThree], "the third kilometre reference", kKilometreFields},
-    {kw::kGeneralRows[kw::kKilometreTwo], "the second kilometre reference", kKilometreFields},
-    {kw::kGeneralRows[kw::kKilometreOne], "the first kilometre reference", kKilometreFields},
-    {kw::kGeneralRows[kw::kBackgroundOne], "the first background value", kBackgroundFields},
-    {kw::kGeneralRows[kw::kBackgroundTwo], "the second background value", kBackgroundFields},
-    {kw::kGeneralRows[kw::kBackgroundThree], "the third background value", kBackgroundFields},
-    {kw::kGeneralRows[kw::kRepetition], "the stretch with repeated cab-signal codes; the keyword names 4 or 9 codes",
+    {kw::kGeneralRows[kw::kKilometreThree],
+     "the third kilometre reference; the three are kept in records 81 to 83, greatest posizione first",
+     kKilometreFields},
+    {kw::kGeneralRows[kw::kKilometreTwo],
+     "the second kilometre reference; the three are kept in records 81 to 83, greatest posizione first",
+     kKilometreFields},
+    {kw::kGeneralRows[kw::kKilometreOne],
+     "the first kilometre reference; the three are kept in records 81 to 83, greatest posizione first",
+     kKilometreFields},
+    {kw::kGeneralRows[kw::kBackgroundOne], "the first background value", kBackgroundOneFields},
+    {kw::kGeneralRows[kw::kBackgroundTwo], "the second background value", kBackgroundTwoFields},
+    {kw::kGeneralRows[kw::kBackgroundThree], "the third background value", kBackgroundThreeFields},
+    {kw::kGeneralRows[kw::kRepetition],
+     "the stretch with repeated cab-signal codes; the keyword names 4 or 9 codes, kept in long3 of record 86",
      kRepetitionFields},
 };
 
 // Line records.
 constexpr FieldFormat kGradientFields[] = {
     {L, "posizione", "m", "where the gradient begins; it holds until the next one", kStretchPosition},
-    {L, "pendenza", "per mille", "the gradient, rising positive; a cell keeps it plus 100 in a byte",
-     between(fixed(-100), fixed(155))},
+    {L, "pendenza", "per mille", "the gradient, rising positive; the last one is carried on to the third cell before the grid's end",
+     between(fixed(-100), fixed(155)), {}, cell_run(CellByte::kGradient, "posizione")},
 };
 constexpr FieldFormat kCurveFields[] = {
-    {L, "inizio", "m", "where the curve begins", kStretchPosition},
-    {L, "lunghezza", "m", "the curve's length", ending_within(fixed(1000000, kRefused), "inizio")},
+    {L, "inizio", "m", "where the curve begins; the plan runs straight up to this metre", kStretchPosition},
+    {L, "lunghezza", "m", "the curve's length: the plan turns at its class's rate over these metres",
+     ending_within(fixed(1000000, kRefused), "inizio")},
 };
 constexpr FieldFormat kMontagnaFields[] = {
     {L, "inizio", "m", "where the section begins", between(fixed(-25, kRefused), route(6900))},
     {L, "fine", "m", "where the section ends", after("inizio")},
-    {L, "tipo", "", "the section's type; above 10 also sets markers every 200 m",
-     except(10, between(fixed(1), fixed(19)))},
+    {L, "tipo", "", "the section's type; above 10 also sets markers every 200 m; 3 for a section within 150 m of the last",
+     except(10, between(fixed(1), fixed(19))), {},
+     simulator_reads(cell_run(CellByte::kMontagna, "inizio", "fine"))},
 };
 constexpr FieldFormat kSpeedBoardFields[] = {
-    {L, "posizione", "m", "where both boards stand", kBoardPosition},
+    {L, "posizione", "m", "where both boards stand", kBoardPosition, {},
+     places(CellOf::kObject, cell_kind::kSpeedBoards, "the boards")},
     {L, "vas", "km/h", "left board, speed for rank A", kBoardSpeed},
     {L, "vbs", "km/h", "left board, speed for rank B", kBoardSpeed},
     {L, "vcs", "km/h", "left board, speed for rank C", kBoardSpeed},
-    {L, "strisces", "", "left board, stripe count", kDigit},
-    {L, "vad", "km/h", "right board, speed for rank A", kBoardSpeed},
-    {L, "vbd", "km/h", "right board, speed for rank B", kBoardSpeed},
-    {L, "vcd", "km/h", "right board, speed for rank C", kBoardSpeed},
+    {L, "strisces", "", "left board, stripe count; value4 keeps strisces * 10 + strisced", kDigit},
+    {L, "vad", "km/h", "right board, speed for rank A; value1 keeps vas * 20 + vad / 5", kBoardSpeed},
+    {L, "vbd", "km/h", "right board, speed for rank B; value2 keeps vbs * 20 + vbd / 5", kBoardSpeed},
+    {L, "vcd", "km/h", "right board, speed for rank C; value3 keeps vcs * 20 + vcd / 5", kBoardSpeed},
     {L, "strisced", "", "right board, stripe count", kDigit},
 };
 constexpr FieldFormat kSignBoardFields[] = {
-    {L, "posizione", "m", "where the board stands", kBoardPosition},
-    {T, "testo", "", "the board text, up to the line end", kTypeRange},
+    {L, "posizione", "m", "where the board stands", kBoardPosition, {},
+     places(CellOf::kObject, cell_kind::kSignBoard, "the board")},
+    {T, "testo", "", "the board text, up to the line end; kept in the next free record from 80 down, named by the cell",
+     kTypeRange},
 };
 
 constexpr RecordFormat kLine[] = {
@@ -134,74 +163,87 @@ constexpr RecordFormat kLine[] = {
 
 // Train records.
 constexpr FieldFormat kBrakedMassFields[] = {
-    {L, "percentuale", "%", "the braked-mass percentage", kTypeRange},
+    {L, "percentuale", "%", "the braked-mass percentage", kTypeRange, {}, kept(record::kTrain, RecordMember::kLong1)},
 };
 constexpr FieldFormat kCoachesFields[] = {
-    {L, "vetture", "", "the number of coaches", kTypeRange},
+    {L, "vetture", "", "the number of coaches", kTypeRange, {}, kept(record::kTrain, RecordMember::kLong3)},
 };
 constexpr FieldFormat kSpeedFields[] = {
     {L, "posizione", "m", "where the limit begins; it holds until the next one", kStretchPosition},
-    {L, "velocita", "km/h", "the speed limit", between(fixed(0), fixed(1277, kRefused))},
+    {L, "velocita", "km/h", "the speed limit; the last one is carried on to the third cell before the grid's end",
+     between(fixed(0), fixed(1277, kRefused)), {}, cell_run(CellByte::kSpeed, "posizione")},
 };
 constexpr FieldFormat kAdhesionFields[] = {
     {L, "posizione", "m", "where the adhesion begins; it holds until the next one", kStretchPosition},
-    {L, "aderenza", "", "the adhesion value; a cell keeps its low 8 bits", between(fixed(0), fixed(255))},
+    {L, "aderenza", "", "the adhesion value; the last one is carried on to the third cell before the grid's end", between(fixed(0), fixed(255)), {},
+     simulator_reads(cell_run(CellByte::kAdhesion, "posizione"))},
 };
 constexpr FieldFormat kClockFields[] = {
-    {I, "orologio1", "", "the first clock value, stored as given", kTypeRange},
-    {I, "orologio2", "", "the second clock value, stored as given", kTypeRange},
-    {I, "orologio3", "", "the third clock value, stored as given", kTypeRange},
+    {I, "orologio1", "", "the first clock value, stored as given", kTypeRange, {},
+     simulator_reads(kept(record::kSignals, RecordMember::kNum3))},
+    {I, "orologio2", "", "the second clock value, stored as given", kTypeRange, {},
+     simulator_reads(kept(record::kSignals, RecordMember::kNum4))},
+    {I, "orologio3", "", "the third clock value, stored as given", kTypeRange, {},
+     simulator_reads(kept(record::kSignals, RecordMember::kNum5))},
 };
 constexpr FieldFormat kSandFields[] = {
-    {I, "sabbia", "", "the sand the train carries, stored as given", kTypeRange},
+    {I, "sabbia", "", "the sand the train carries, stored as given", kTypeRange, {},
+     simulator_reads(kept(record::kSignals, RecordMember::kNum1))},
 };
 constexpr FieldFormat kSignalFields[] = {
-    {L, "posizione", "m", "where the signal stands", kObjectPosition},
-    {L, "sx", "", "left-hand form code", kDigit},
-    {L, "s1", "", "left-hand first value", kDigit},
-    {L, "s2", "", "left-hand second value", kDigit},
-    {L, "s3", "", "left-hand third value", kDigit},
-    {L, "rapp", "", "an extra value, kept in the tens of the form", kDigit},
-    {L, "dx", "", "right-hand form code", between(fixed(0), fixed(2))},
-    {L, "d1", "", "right-hand first value", kDigit},
-    {L, "d2", "", "right-hand second value", kDigit},
-    {L, "d3", "", "right-hand third value", kDigit},
-    {L, "tempo", "", "a time value for a left form of 2; 0 for none, 1 to 100 read as 101",
-     between(fixed(0), fixed(255))},
+    {L, "posizione", "m", "where the signal stands; four approach markers lie every 100 m before it",
+     kObjectPosition, {}, places(CellOf::kObject, cell_kind::kSignal, "the signal")},
+    {L, "sx", "", "left-hand form code; value4 keeps rapp * 10 + sx * 3 + dx", kDigit, {}, simulator_reads()},
+    {L, "s1", "", "left-hand first value; value1 keeps s1 * 10 + d1", kDigit, {}, simulator_reads()},
+    {L, "s2", "", "left-hand second value; value2 keeps s2 * 10 + d2", kDigit, {}, simulator_reads()},
+    {L, "s3", "", "left-hand third value; value3 keeps s3 * 10 + d3", kDigit, {}, simulator_reads()},
+    {L, "rapp", "", "an extra value, kept in the tens of the form", kDigit, {}, simulator_reads()},
+    {L, "dx", "", "right-hand form code", between(fixed(0), fixed(2)), {}, simulator_reads()},
+    {L, "d1", "", "right-hand first value", kDigit, {}, simulator_reads()},
+    {L, "d2", "", "right-hand second value", kDigit, {}, simulator_reads()},
+    {L, "d3", "", "right-hand third value", kDigit, {}, simulator_reads()},
+    {L, "tempo", "", "a time value for a left form of 2, kept in the cell's timer; 0 for none, 1 to 100 read as 101",
+     between(fixed(0), fixed(255)), {}, simulator_reads()},
 };
 constexpr FieldFormat kSlowdownFields[] = {
-    {L, "x", "m", "where the slowdown begins", kObjectPosition},
-    {L, "v", "km/h", "the speed along it", between(fixed(0), fixed(32767))},
-    {L, "l", "m", "its length", ending_within(route(7000), "x")},
-    {L, "f_tt", "", "1 when the limit holds for the whole length of the train", kFlag},
-    {L, "f_ta", "", "1 sets four marker cells before the warning board", kFlag},
-    {L, "d_v", "", "an extra value for its cells; 0 for none", between(fixed(-32768), fixed(32767))},
+    {L, "x", "m", "where the slowdown begins; from 1500 m on, a warning board stands 1200 m before it",
+     kObjectPosition, {}, places(CellOf::kObject, cell_kind::kSlowdownStart, "the slowdown's start")},
+    {L, "v", "km/h", "the speed along it, kept in value1 of its cells", between(fixed(0), fixed(32767))},
+    {L, "l", "m", "its length", ending_within(route(7000), "x"), {},
+     places(CellOf::kObject, cell_kind::kSlowdownEnd, "the slowdown's end", "x")},
+    {L, "f_tt", "", "1 when the limit holds for the whole length of the train; kept in value3 of its cells", kFlag},
+    {L, "f_ta", "", "1 sets four marker cells before the warning board (none without a board)", kFlag},
+    {L, "d_v", "", "an extra value for its cells' value2; 0 for none", between(fixed(-32768), fixed(32767)), {},
+     simulator_reads()},
 };
 constexpr FieldFormat kCodeReductionFields[] = {
-    {L, "posizione", "m", "where the cab-signal code changes", kObjectPosition},
-    {L, "codice", "", "the new cab-signal code; 0 or below removes the code", up_to(fixed(32767))},
+    {L, "posizione", "m", "where the cab-signal code changes", kObjectPosition, {},
+     places(CellOf::kStretch, cell_kind::kCodeChange, "the change (a removal for a codice of 0 or below)")},
+    {L, "codice", "", "the new cab-signal code, kept in value1; 0 or below removes the code", up_to(fixed(32767))},
 };
 constexpr FieldFormat kStationFields[] = {
     {L, "posizione", "m", "where the station stands", step(50, between(fixed(0, kRefused), route(6200))),
      as_read(RecordMember::kLong3)},
-    {B, "tipo", "", "the kind of place: below 25 the train stops, from 25 on it passes", kTypeRange,
+    {B, "tipo", "", "the kind of place: below 25 the train stops, from 25 on it passes; it shapes the zone, and a stop of kind 5 or 6 has no approach markers", kTypeRange,
      as_read(RecordMember::kKind)},
     // With the position, the zone's start (long1) and end (long2).
-    {L, "lunghezza", "m", "the length of the station zone", step(100), computed(RecordMember::kLong1)},
-    {B, "flag0", "", "first attribute", kTypeRange, as_read(RecordMember::kFlag0)},
-    {B, "flag4", "", "second attribute; kept only for a zone of 600 m or more", kTypeRange,
-     as_read(RecordMember::kFlag4)},
-    {B, "flag3", "", "third attribute; not 0 lengthens a centred zone by 50 m", kTypeRange,
-     as_read(RecordMember::kFlag3)},
-    {I, "num1", "", "fourth attribute", kTypeRange, as_read(RecordMember::kNum1)},
-    {I, "num2", "", "fifth attribute", kTypeRange, as_read(RecordMember::kNum2)},
-    {B, "flag1", "", "sixth attribute", kTypeRange, as_read(RecordMember::kFlag1)},
-    {I, "num3", "", "seventh attribute", kTypeRange, as_read(RecordMember::kNum3)},
-    {I, "num4", "", "eighth attribute", kTypeRange, as_read(RecordMember::kNum4)},
-    {I, "num5", "", "ninth attribute", kTypeRange, as_read(RecordMember::kNum5)},
-    {B, "flag2", "", "tenth attribute", kTypeRange, as_read(RecordMember::kFlag2)},
+    {L, "lunghezza", "m", "the zone's length; with posizione it gives the zone's start (long1) and end (long2)",
+     step(100), computed(RecordMember::kLong1), zone()},
+    {B, "flag0", "", "first attribute", kTypeRange, as_read(RecordMember::kFlag0), simulator_reads()},
+    {B, "flag4", "", "second attribute; kept only for a zone of 600 m or more, never for the first station",
+     kTypeRange, as_read(RecordMember::kFlag4), simulator_reads()},
+    {B, "flag3", "", "third attribute; not 0 lengthens a centred zone by 50 m; cleared for kinds 5 to 8 and the first station",
+     kTypeRange, as_read(RecordMember::kFlag3), simulator_reads()},
+    {I, "num1", "", "fourth attribute", kTypeRange, as_read(RecordMember::kNum1), simulator_reads()},
+    {I, "num2", "", "fifth attribute", kTypeRange, as_read(RecordMember::kNum2), simulator_reads()},
+    {B, "flag1", "", "sixth attribute", kTypeRange, as_read(RecordMember::kFlag1), simulator_reads()},
+    {I, "num3", "", "seventh attribute", kTypeRange, as_read(RecordMember::kNum3), simulator_reads()},
+    {I, "num4", "", "eighth attribute", kTypeRange, as_read(RecordMember::kNum4), simulator_reads()},
+    {I, "num5", "", "ninth attribute", kTypeRange, as_read(RecordMember::kNum5), simulator_reads()},
+    {B, "flag2", "", "tenth attribute", kTypeRange, as_read(RecordMember::kFlag2), simulator_reads()},
     // The time of day in seconds.
-    {L, "ore", "h", "the time of day: hours", between(fixed(0), fixed(23)), computed(RecordMember::kLong4)},
+    {L, "ore", "h", "the time of day: hours; long4 keeps the time in seconds", between(fixed(0), fixed(23)),
+     computed(RecordMember::kLong4)},
     {L, "minuti", "min", "the time of day: minutes", between(fixed(0), fixed(59)), computed(RecordMember::kLong4)},
     {L, "secondi", "s", "the time of day: seconds", between(fixed(0), fixed(59)), computed(RecordMember::kLong4)},
     {T, "nome", "", "the station's name, up to the line end", kTypeRange, as_read(RecordMember::kText)},
@@ -294,6 +336,16 @@ std::optional<int64_t> bound_value(const Bound& bound, std::optional<int64_t> ro
       return *route_length + bound.value;
   }
   return std::nullopt;
+}
+
+std::string describe(const FieldFormat& field) {
+  std::string out(field.meaning);
+  auto add = [&out](const std::string& part) {
+    if (!part.empty()) out += "; " + part;
+  };
+  if (field.lands.how == Landing::kAsRead) add("kept in its record's " + std::string(member_name(field.lands.member)));
+  add(effect_text(field.effect, field.name));
+  return out;
 }
 
 std::string field_row(const RecordFormat& record) {

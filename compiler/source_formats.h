@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "compiler/field_effects.h"
 #include "compiler/keywords.h"
 #include "compiler/record_members.h"
 #include "compiler/source_fields.h"
@@ -68,6 +69,7 @@ struct FieldFormat {
   std::string_view meaning;  // what the value is, in an author's words
   Range range;               // the range the simulator expects
   Lands lands{};             // the member of the scenario record it lands in, where described
+  Effect effect{};           // what the compiler does with it, as data, where it is told so
 };
 
 struct RecordFormat {
@@ -105,6 +107,12 @@ std::span<const RecordFormat> train_records();
 // The expected range in an author's words, as docs/format.md writes it:
 // "0 to 255", "a multiple of 50, 0 to route length + 6200", "after inizio".
 [[nodiscard]] std::string expects(const FieldFormat& field);
+
+// What the field is and what the compiler does with it, in an author's
+// words, as explain and docs/format.md write it: its meaning, then its
+// effect (effect_text) and, for a field kept as read in its own record, the
+// member that keeps it.
+[[nodiscard]] std::string describe(const FieldFormat& field);
 
 // The record as a row of its keyword and field names, as a header of the
 // values: "segnale, posizione, sx, ...".

@@ -47,8 +47,8 @@ void run_to(StretchRun& run, int64_t n, CompileContext& ctx) {
   } while (run.cursor < n && run.cursor < m.grid_end);
 }
 
-// Carries the last value on from the cursor: always one cell, then on
-// while the cursor is below N - 2.
+// Carries the last value on from the cursor: always one cell, then on up
+// to last_carried_cell.
 void complete_run(StretchRun& run, CompileContext& ctx) {
   RouteModel& m = ctx.model;
   if (run.cursor > m.grid_end) return;
@@ -56,7 +56,7 @@ void complete_run(StretchRun& run, CompileContext& ctx) {
   do {
     m.cell(run.cursor).*run.field = v;
     ++run.cursor;
-  } while (run.cursor < m.grid_end - 2);
+  } while (run.cursor <= last_carried_cell(m.grid_end));
 }
 
 // A speed or adhesion record: position p, value.

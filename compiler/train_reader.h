@@ -34,6 +34,11 @@ struct TrainState {
   StationCounter stations;
 };
 
+// The last cell the speed-limit and adhesion runs carry their last value on
+// to when the train source ends (N - 3): the cells after it keep what they
+// held, 0 unless a record lay there.
+constexpr int64_t last_carried_cell(int64_t grid_end) { return grid_end - 3; }
+
 // next_free_sign_record is the highest record the sign boards left free;
 // stations take records from 1 up and stay below it.
 void read_train_source(CompileContext& ctx, int32_t next_free_sign_record);

@@ -44,6 +44,7 @@ TEST(SourceFormats, TheFormatPageDescribesEveryRecordAsTheTableDoes) {
       EXPECT_EQ(rows[i + 1][0], f.name) << "field " << i + 1;
       EXPECT_EQ(rows[i + 1][1], formats::type_name(f.type)) << f.name;
       EXPECT_EQ(rows[i + 1][2], f.unit.empty() ? "–" : std::string(f.unit)) << f.name;
+      EXPECT_EQ(rows[i + 1][3], formats::describe(f)) << f.name;
       EXPECT_EQ(rows[i + 1][4], formats::expects(f)) << f.name;
     }
   }

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <span>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "compiler/curve_classes.h"
 #include "compiler/error_table.h"
 #include "compiler/keywords.h"
 #include "compiler/record_examples.h"
@@ -156,6 +158,9 @@ std::string code_ranges() {
 
 // ---- Records --------------------------------------------------------------
 
+// A curve class's radius to the metre: "radius 333 m".
+std::string radius_text(double metres) { return "radius " + std::to_string(std::lround(metres)) + " m"; }
+
 std::string keyword_test(const kw::Row& row) {
   std::string out = "a field containing \"" + std::string(row.first) + "\"";
   if (!row.second.empty()) out += " and \"" + std::string(row.second) + "\"";
@@ -184,7 +189,7 @@ std::string explain_record_text(const Part& part, const formats::RecordFormat& r
       {"type", [](const formats::FieldFormat& f) { return std::string(formats::type_name(f.type)); }},
       {"unit", [](const formats::FieldFormat& f) { return f.unit.empty() ? std::string("-") : std::string(f.unit); }},
       {"expected", [](const formats::FieldFormat& f) { return formats::expects(f); }},
-      {"meaning", [](const formats::FieldFormat& f) { return std::string(f.meaning); }},
+      {"meaning", [](const formats::FieldFormat& f) { return formats::describe(f); }},
   };
   std::vector<size_t> widths;
   for (const Column& c : kColumns) {
@@ -204,6 +209,12 @@ std::string explain_record_text(const Part& part, const formats::RecordFormat& r
   out += row("#", [&](size_t c) { return std::string(kColumns[c].title); });
   for (size_t i = 0; i < r.fields.size(); ++i)
     out += row(std::to_string(i + 1), [&](size_t c) { return kColumns[c].of(r.fields[i]); });
+  if (&r == &formats::line_record(kw::kCurve)) {
+    out += "\nClasses (the digit of the keyword) and the radius the plan draws:\n";
+    for (const CurveClass& c : kCurveClasses)
+      out += "  curvad" + std::to_string(c.number) + ", curvas" + std::to_string(c.number) + "  " +
+             radius_text(*curve_class_radius(c.number)) + "\n";
+  }
   out += "\nExample:\n    " + std::string(formats::record_example(r).row) + "\n";
   return out;
 }
@@ -220,9 +231,14 @@ ordered_json explain_record_json(const Part& part, const formats::RecordFormat& 
     field["name"] = f.name;
     field["type"] = formats::type_name(f.type);
     field["unit"] = f.unit;
-    field["meaning"] = f.meaning;
+    field["meaning"] = formats::describe(f);
     field["expects"] = formats::expects(f);
     j["fields"].push_back(field);
+  }
+  if (&r == &formats::line_record(kw::kCurve)) {
+    j["classes"] = ordered_json::array();
+    for (const CurveClass& c : kCurveClasses)
+      j["classes"].push_back({{"class", c.number}, {"radius_m", *curve_class_radius(c.number)}});
   }
   j["example"] = formats::record_example(r).row;
   return j;

@@ -21,6 +21,7 @@
 #include "tools/session/source_session.h"
 #include "tools/cli/exit_status.h"
 #include "tools/watch/page_server.h"
+#include "tools/watch/round_fingerprint.h"
 #include "tools/session/same_file.h"
 #include "tools/watch/watch_page.h"
 
@@ -79,11 +80,13 @@ std::string milliseconds(Clock::duration d) {
 }
 
 // What a round found, as the author would compare two rounds: the same
-// text and the same files written is no change.
+// text and the same bytes of everything the round makes (the compiled
+// files, the documents, the page) is no change.
 struct RoundOutcome {
   std::string text;  // the diagnostics as printed, or why nothing was checked
   std::string summary;
   bool wrote = false;
+  RoundFingerprint made;
   bool operator==(const RoundOutcome&) const = default;
 };
 
@@ -119,6 +122,9 @@ class Watcher {
     if (server_) {
       const RoundPage page = round_page(made);
       server_->publish(page.html, page.data);
+      now.made = round_fingerprint(made, o_.documents, &page.data);
+    } else {
+      now.made = round_fingerprint(made, o_.documents, nullptr);
     }
     const std::string took = milliseconds(Clock::now() - start);
     const std::string head = "scenario watch: round " + std::to_string(rounds_) + ": ";

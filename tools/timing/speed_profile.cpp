@@ -8,6 +8,7 @@
 
 #include "compiler/arith.h"
 #include "compiler/cell_values.h"
+#include "compiler/train_reader.h"
 #include "output/field_meanings.h"
 
 namespace scenario::tool {
@@ -46,9 +47,14 @@ SpeedProfile speed_profile(const RouteModel& m, const TimingParameters& p) {
   const auto maximum = static_cast<double>(train_maximum_speed(m, p));
   const int64_t extent = stretch_metres(int64_t{m.grid_end} + 1);
   out.line.resize(static_cast<size_t>(extent));
+  int32_t limit = 0;
   for (int64_t c = 0; c <= m.grid_end; ++c) {
     // A cell without a limit holds 0: the train's maximum applies there.
-    const int32_t limit = speed_of_byte(m.cell(c).speed);
+    // The last cells of the grid lie beyond the end the train source's
+    // limits are carried to: one that holds no limit of a record keeps the
+    // last limit, which the train is still under there.
+    const int32_t here = speed_of_byte(m.cell(c).speed);
+    if (c <= last_carried_cell(m.grid_end) || here != 0) limit = here;
     const auto first = out.line.begin() + static_cast<std::ptrdiff_t>(stretch_metres(c));
     std::fill(first, first + kCellMetres, limit > 0 ? std::min(maximum, static_cast<double>(limit)) : maximum);
   }

@@ -201,6 +201,29 @@ TEST(ExplainCommand, KeywordsMatchAsTheCompilerMatchesThem) {
             formats::expects(formats::train_record(keywords::kSignal).fields[0]));
 }
 
+// A field's row says what the compiler does with it, as the field table
+// describes it: a station's length gives the zone by the kind, the
+// simulator's own values are said to be its, and the curve record lists the
+// radius of each class.
+TEST(ExplainCommand, FieldsSayWhatTheCompilerDoesWithThem) {
+  const Captured station = explain({"stazione"});
+  ASSERT_EQ(station.status, 0) << station.err;
+  EXPECT_NE(station.out.find("posizione - lunghezza to posizione + lunghezza for kinds 7 and 8"), std::string::npos)
+      << station.out;
+  EXPECT_EQ(station.out.find("the length of the station zone"), std::string::npos) << station.out;
+  const Captured background = explain({"sfondo uno"});
+  EXPECT_NE(background.out.find("kept in long1 of record 85; its meaning is the simulator's"), std::string::npos)
+      << background.out;
+  const Captured curve = explain({"curvas6"});
+  EXPECT_NE(curve.out.find("  curvad6, curvas6  radius 333 m\n"), std::string::npos) << curve.out;
+  EXPECT_NE(curve.out.find("  curvad1, curvas1  radius 10000 m\n"), std::string::npos) << curve.out;
+  const auto j = nlohmann::json::parse(explain({"curvad4"}, true).out);
+  ASSERT_EQ(j["records"][0]["classes"].size(), 6u);
+  EXPECT_NEAR(j["records"][0]["classes"][3]["radius_m"].get<double>(), 1000.0, 0.01);
+  const auto fields = nlohmann::json::parse(explain({"stazione"}, true).out)["records"][0]["fields"];
+  EXPECT_EQ(fields[2]["meaning"], formats::describe(formats::train_record(keywords::kStation).fields[2]));
+}
+
 // A warning is explained as a warning: what --allow and --deny do with it,
 // and, for a slip that loses data, that it is an error unless allowed.
 TEST(ExplainCommand, WarningsSayWhatAllowAndDenyDo) {

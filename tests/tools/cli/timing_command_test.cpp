@@ -146,5 +146,29 @@ TEST_F(BuiltInTiming, OptionsChangeTheRunAndTheirBoundsAreUsageErrors) {
   }
 }
 
+// A line whose last limit is low: the profile stands at that limit to the
+// end of the grid, its last point included, although the grid's last cells
+// lie beyond the end the train source's limits are carried to.
+TEST(Timing, TheProfileNeverStandsAboveTheLimitAtTheEndOfTheLine) {
+  const fs::path dir = scenario::testing::fresh_scratch_dir("timing_low_limit_at_the_end");
+  scenario::testing::write_bytes(dir / "R_linea.txt",
+                                 "[generale]\r\nlunghezza percorso,    10000\r\n[pendenze]\r\npendenza,    0,    0\r\n"
+                                 "[fine]\r\n");
+  scenario::testing::write_bytes(dir / "R_1-.txt",
+                                 "[generale]\r\nnumero vetture,    2\r\n[vel_limite]\r\nvelocita,    0,    100\r\n"
+                                 "velocita,    8000,    40\r\n[fine]\r\n");
+  const ToolRun r = run_tool({"timing", "R_linea.txt", "R_1-.txt", "--json"}, dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const json profile = json::parse(r.out)["profile"];
+  ASSERT_FALSE(profile.empty());
+  // The grid reaches the route length plus 7000 m: its last metre is 17049.
+  EXPECT_EQ(profile.back(), json::array({17049, 40.0}));
+  for (const json& point : profile) {
+    const double limit = point[0].get<int64_t>() < 8000 ? 100.0 : 40.0;
+    EXPECT_LE(point[1].get<double>(), limit) << point.dump();
+  }
+  fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace scenario::tool

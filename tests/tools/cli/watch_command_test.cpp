@@ -196,6 +196,43 @@ TEST_F(WatchCommand, WritesAsCompileDoesAndNotOnError) {
   EXPECT_EQ(w.close_input(), std::optional<int>(0));
 }
 
+// A save that changes what the round makes but no diagnostic is a change:
+// a speed limit of 95 instead of 100 writes other bytes, with --out or
+// without (the files the compile would write), and with the page served.
+TEST_F(WatchCommand, ARoundThatMakesOtherBytesIsAChangeThoughItsDiagnosticsAreTheSame) {
+  std::string slower = kTrain;
+  slower.replace(slower.find("100"), 3, " 95");
+  const std::vector<std::string> options[] = {{"--out", "out"}, {}, {"--serve", "0"}};
+  for (const std::vector<std::string>& more : options) {
+    SCOPED_TRACE(more.empty() ? "nothing written" : more[0]);
+    write_bytes(dir_ / "R_1-.txt", kTrain);
+    // The last watch's output is not read for this one's.
+    fs::remove(dir_ / "watch.err");
+    fs::remove(dir_ / "watch.out");
+    std::vector<std::string> args{"watch", "R_linea.txt", "R_1-.txt"};
+    args.insert(args.end(), more.begin(), more.end());
+    Watching w(dir_, args);
+    ASSERT_TRUE(w.wait_for("round 1: no problem found")) << w.err();
+    const std::string track = read_bytes(dir_ / "out" / "R_1.dat");
+
+    size_t from = w.err().size();
+    write_bytes(dir_ / "R_1-.txt", slower);
+    ASSERT_TRUE(w.wait_for("round 2: ", from)) << w.err();
+    ASSERT_TRUE(w.wait_for("\n", w.err().find("round 2: ", from))) << w.err();
+    EXPECT_EQ(w.err().find("round 2: no change in the outcome", from), std::string::npos) << w.err();
+    EXPECT_NE(w.err().find("round 2: no problem found", from), std::string::npos) << w.err();
+    if (!more.empty() && more[0] == "--out") {
+      EXPECT_NE(read_bytes(dir_ / "out" / "R_1.dat"), track) << "the slower limit was not written";
+    }
+
+    // The same bytes saved again: nothing the round makes changes.
+    from = w.err().size();
+    write_bytes(dir_ / "R_1-.txt", slower + "\r\n");
+    ASSERT_TRUE(w.wait_for("round 3: no change in the outcome", from)) << w.err();
+    EXPECT_EQ(w.close_input(), std::optional<int>(0));
+  }
+}
+
 TEST_F(WatchCommand, WritesTheDriverDocumentsInTheSetWhenAsked) {
   Watching w(dir_, {"watch", "R_linea.txt", "R_1-.txt", "--out", "out", "--documents"});
   ASSERT_TRUE(w.wait_for("round 1: no problem found; wrote 6 files into out")) << w.err();
@@ -368,8 +405,8 @@ TEST_F(WatchCommand, ASaveIsCompiledAndWrittenWhileTheServerIsFlooded) {
 
   write_bytes(dir_ / "R_linea.txt",
              "[generale]\r\nlunghezza percorso,    10000\r\n[pendenze]\r\npendenza,    0,    6\r\n[fine]\r\n");
-  // The outcome is the first round's, so the round says "no change".
-  ASSERT_TRUE(w.wait_for("round 2: no change in the outcome")) << w.err();
+  // The diagnostics are the first round's, the track file another.
+  ASSERT_TRUE(w.wait_for("round 2: no problem found; wrote 3 files")) << w.err();
   EXPECT_NE(read_bytes(dir_ / "out" / "R_1.dat"), track) << "the save's track file was not written";
 
   flood.clear();
