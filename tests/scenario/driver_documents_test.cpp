@@ -19,21 +19,21 @@ using testing::check_sheet_layout;
 
 int32_t at(int h, int m, int s = 0) { return (h * 60 + m) * 60 + s; }
 
-StationFact station(int32_t position, std::string name, int32_t time, int kind = 8) {
+StationRecord station(int32_t position, std::string name, int32_t time, int kind = 8) {
   return {position, kind, 400, time, std::move(name)};
 }
 
 std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
-TrainFacts sixty_stations() {
-  TrainFacts f;
+TrainRecords sixty_stations() {
+  TrainRecords f;
   for (int i = 0; i < 60; ++i) f.stations.push_back(station(i * 5000, "S" + two_digits(i + 1), at(8, i)));
   f.speed_limits = {{0, 160}};
   return f;
 }
 
-TrainFacts slowdowns(int n) {
-  TrainFacts f;
+TrainRecords slowdowns(int n) {
+  TrainRecords f;
   f.stations = {station(0, "Alfa", at(8, 0)), station(100000, "Beta", at(9, 0))};
   f.speed_limits = {{0, 100}};
   for (int i = 0; i < n; ++i) f.slowdowns.push_back({5000 + i * 3000, 60, 300, i % 2 == 1, false, 0});
@@ -42,7 +42,7 @@ TrainFacts slowdowns(int n) {
 
 struct Case {
   std::string name;
-  TrainFacts facts;
+  TrainRecords facts;
   std::vector<KilometreStretch> posts;
   std::vector<size_t> filled_by_page;          // filled rows of each page of the run
   std::vector<std::string> first_page;         // its first rows, as worked out by hand
@@ -137,7 +137,7 @@ TEST(DriverDocuments, SmallScenariosKeepTheLayoutAndGiveTheirRows) {
 }
 
 TEST(DriverDocuments, TitleAndNotesFollowTheSourcesWithoutSettings) {
-  TrainFacts f;
+  TrainRecords f;
   f.braked_mass_percent = 115;
   f.stations = {station(0, "Alfa", at(8, 0)), station(5000, "Beta", at(8, 4), 25), station(10500, "Gamma", at(8, 9))};
   f.speed_limits = {{0, 120}, {2000, 140}};
@@ -167,7 +167,7 @@ TEST(DriverDocuments, TitleAndNotesFollowTheSourcesWithoutSettings) {
 }
 
 TEST(DriverDocuments, SettingsFillWhatTheSourcesDoNotHold) {
-  TrainFacts f = slowdowns(2);
+  TrainRecords f = slowdowns(2);
   f.stations.insert(f.stations.begin() + 1, station(4000, "Passo", at(8, 3), 30));
   DocumentSettings s;
   s.classification = "REGIONALE";
@@ -195,15 +195,15 @@ TEST(DriverDocuments, SettingsFillWhatTheSourcesDoNotHold) {
 TEST(DriverDocuments, ValuesThatDoNotFitAreCutAndLogged) {
   struct CutCase {
     std::string name;
-    TrainFacts facts;
+    TrainRecords facts;
     DocumentCut cut;  // the first cut
   };
-  TrainFacts long_name = slowdowns(0);
+  TrainRecords long_name = slowdowns(0);
   long_name.stations.insert(long_name.stations.begin() + 1,
                             station(50000, "Stazione dal nome lunghissimo oltre", at(8, 30)));
-  TrainFacts fast = slowdowns(0);
+  TrainRecords fast = slowdowns(0);
   fast.speed_limits.push_back({20000, 1200});
-  TrainFacts slow_order = slowdowns(1);
+  TrainRecords slow_order = slowdowns(1);
   slow_order.slowdowns[0].speed = 1500;
   const std::vector<CutCase> table = {
       {"a station name over 27 characters", long_name,

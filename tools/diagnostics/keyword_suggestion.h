@@ -22,4 +22,9 @@ size_t edit_distance(std::string_view a, std::string_view b);
 // and empty when none does. Curve keywords are offered as curvad1 to curvas6.
 std::optional<std::string> suggest_keyword(std::string_view field, std::span<const keywords::Row> rows);
 
+// The word of a list (a key of the document settings, a station's name)
+// within the same reach of the text, the nearest when several are; empty
+// when none is, or when the text is one of them.
+std::optional<std::string> suggest_word(std::string_view text, std::span<const std::string> words);
+
 }  // namespace scenario::tool
