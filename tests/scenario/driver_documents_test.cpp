@@ -192,32 +192,57 @@ TEST(DriverDocuments, SettingsFillWhatTheSourcesDoNotHold) {
   EXPECT_EQ(d.notes.back(), "Autore dello scenario: Chi");
 }
 
+// Each cut stands where the value was written: the field of the train
+// source (given here by hand) or the setting.
 TEST(DriverDocuments, ValuesThatDoNotFitAreCutAndLogged) {
   struct CutCase {
     std::string name;
     TrainRecords facts;
     DocumentCut cut;  // the first cut
+    DocumentSettings settings{};
   };
   TrainRecords long_name = slowdowns(0);
-  long_name.stations.insert(long_name.stations.begin() + 1,
-                            station(50000, "Stazione dal nome lunghissimo oltre", at(8, 30)));
+  StationRecord long_station = station(50000, "Stazione dal nome lunghissimo oltre", at(8, 30));
+  long_station.name_field = {7, 61, 35};
+  long_name.stations.insert(long_name.stations.begin() + 1, long_station);
   TrainRecords fast = slowdowns(0);
-  fast.speed_limits.push_back({20000, 1200});
+  fast.speed_limits.push_back({20000, 1200, {4, 11, 5}, {4, 18, 4}});
   TrainRecords slow_order = slowdowns(1);
   slow_order.slowdowns[0].speed = 1500;
+  slow_order.slowdowns[0].speed_field = {9, 23, 4};
+  TrainRecords many = slowdowns(30);
+  many.slowdowns[27].keyword = {40, 1, 13};
+  // A slowdown between two long names, and the same text given by a setting.
+  TrainRecords between = slowdowns(1);
+  between.stations[0].name = "Pian dei Larici";
+  between.stations[0].name_field = {5, 60, 15};
+  between.stations[1].name = "Roccavento Città";
+  between.stations[1].name_field = {6, 60, 17};
+  DocumentSettings given;
+  given.slowdown_stations = {{1, "Larici - Roccavento, Città alta", {3, 18, 1}, {3, 21, 31}}};
   const std::vector<CutCase> table = {
       {"a station name over 27 characters", long_name,
        {CutKind::kText, "timetable sheet", "station name", "Stazione dal nome lunghissimo oltre",
-        "Stazione dal nome lunghissi"}},
-      {"a speed over 999", fast, {CutKind::kNumber, "timetable sheet", "speed", "1200", "999"}},
-      {"a slowdown's speed over 999", slow_order, {CutKind::kNumber, "slowdown order", "slowdown speed", "1500", "999"}},
-      {"more slowdowns than rows", slowdowns(30), {CutKind::kRowsLeftOff, "slowdown order", "slowdowns", "30", "27"}},
+        "Stazione dal nome lunghissi", {in_train({7, 61, 35})}}},
+      {"a speed over 999", fast, {CutKind::kNumber, "timetable sheet", "speed", "1200", "999", {in_train({4, 18, 4})}}},
+      {"a slowdown's speed over 999", slow_order,
+       {CutKind::kNumber, "slowdown order", "slowdown speed", "1500", "999", {in_train({9, 23, 4})}}},
+      {"more slowdowns than rows", many,
+       {CutKind::kRowsLeftOff, "slowdown order", "slowdowns", "30", "27", {in_train({40, 1, 13})}}},
+      {"the stations around a slowdown", between,
+       {CutKind::kText, "slowdown order", "stations of a slowdown", "Pian dei Larici - Roccavento Città",
+        "Pian dei Larici - Roccavent",
+        {{}, {{"Pian dei Larici", in_train({5, 60, 15})}, {"Roccavento Città", in_train({6, 60, 17})}}, 1}}},
+      {"a slowdown's stations the settings give", between,
+       {CutKind::kText, "slowdown order", "stations of a slowdown", "Larici - Roccavento, Città alta",
+        "Larici - Roccavento, Città", {in_settings({3, 21, 31}), {}, 1}},
+       given},
   };
   for (const CutCase& k : table) {
     SCOPED_TRACE(k.name);
-    const DocumentLines d = document_lines({"Prova", "42", k.facts, {}}, DocumentSettings{});
+    const DocumentLines d = document_lines({"Prova", "42", k.facts, {}}, k.settings);
     ASSERT_FALSE(d.cuts.empty());
-    EXPECT_EQ(d.cuts.front(), k.cut);
+    EXPECT_EQ(d.cuts.front(), k.cut) << d.cuts.front().value;
     check_sheet_layout(d.sheet);
     check_order_layout(d.order);
   }
