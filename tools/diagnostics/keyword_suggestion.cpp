@@ -56,6 +56,8 @@ bool begins(std::string_view spelling, std::string_view word) {
   return true;
 }
 
+std::optional<std::string> nearest(std::string_view field, const std::vector<Candidate>& cands);
+
 }  // namespace
 
 size_t edit_distance(std::string_view a, std::string_view b) {
@@ -77,7 +79,21 @@ size_t edit_distance(std::string_view a, std::string_view b) {
 }
 
 std::optional<std::string> suggest_keyword(std::string_view field, std::span<const keywords::Row> rows) {
-  const auto cands = candidates(rows);
+  return nearest(field, candidates(rows));
+}
+
+std::optional<std::string> suggest_word(std::string_view text, std::span<const std::string> words) {
+  std::vector<Candidate> cands;
+  for (const std::string& w : words) {
+    if (w == text) return std::nullopt;
+    cands.push_back({w, w});
+  }
+  return nearest(text, cands);
+}
+
+namespace {
+
+std::optional<std::string> nearest(std::string_view field, const std::vector<Candidate>& cands) {
   std::optional<std::string> best;
   size_t best_distance = SIZE_MAX;
   auto consider = [&](std::string_view text) {
@@ -99,6 +115,8 @@ std::optional<std::string> suggest_keyword(std::string_view field, std::span<con
   for (std::string_view w : words(field)) consider(w);
   return best;
 }
+
+}  // namespace
 
 std::optional<std::string> expand_keyword(std::string_view field, std::span<const keywords::Row> rows) {
   std::optional<std::string> found;

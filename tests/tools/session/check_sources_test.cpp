@@ -30,13 +30,15 @@ std::string line_text(std::initializer_list<std::string_view> records) {
   return out + "[fine]\r\n";
 }
 
-CheckResult check(const std::string& line, const std::string& train) {
+CheckResult check(const std::string& line, const std::string& train, const std::optional<std::string>& settings = {}) {
   const CheckInput in{.line_file = "l_linea.txt",
                       .train_file = "l_1-.txt",
                       .line_bytes = line,
                       .train_bytes = train,
                       .route = "l",
-                      .train = "1"};
+                      .train = "1",
+                      .settings_file = settings ? "l_1_documenti.txt" : "",
+                      .settings_bytes = settings ? std::string_view(*settings) : std::string_view()};
   return check_sources(in);
 }
 
@@ -265,7 +267,7 @@ TEST(CheckSources, EachWarningsExampleGivesExactlyThatWarning) {
     SCOPED_TRACE(e.code);
     const ExampleTexts texts = example_texts(e.example);
     ASSERT_TRUE(texts.line);
-    const CheckResult r = check(*texts.line, texts.train);
+    const CheckResult r = check(*texts.line, texts.train, texts.settings);
     std::vector<int32_t> warnings;
     for (const Diagnostic& d : r.diagnostics) {
       const auto info = d.code ? error_info(*d.code) : std::nullopt;
