@@ -60,17 +60,22 @@ std::optional<uint8_t> kind_named(const std::string& name) {
   return std::nullopt;
 }
 
-// A built-in source as its lines, with lines put in after the first line
-// that begins with `after`.
-std::string with_lines(std::span<const std::string_view> lines, std::string_view after,
-                       const std::vector<std::string>& added) {
-  std::vector<std::string_view> out(lines.begin(), lines.end());
-  for (size_t i = 0; i < out.size(); ++i) {
-    if (out[i].substr(0, after.size()) != after) continue;
-    out.insert(out.begin() + static_cast<std::ptrdiff_t>(i + 1), added.begin(), added.end());
+std::vector<std::string> lines_of(std::span<const std::string_view> lines) { return {lines.begin(), lines.end()}; }
+
+// The lines with more put in after the first line that begins with `after`.
+std::vector<std::string> with_lines(std::vector<std::string> lines, std::string_view after,
+                                    const std::vector<std::string>& added) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].compare(0, after.size(), after) != 0) continue;
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(i + 1), added.begin(), added.end());
     break;
   }
-  return encode_lines(out);
+  return lines;
+}
+
+std::string encoded(const std::vector<std::string>& lines) {
+  const std::vector<std::string_view> views(lines.begin(), lines.end());
+  return encode_lines(views);
 }
 
 struct Sources {
@@ -80,20 +85,20 @@ struct Sources {
 };
 
 std::vector<Sources> all_sources() {
-  const std::string line = encode_lines(builtin_line_text());
+  std::vector<std::string> train = lines_of(builtin_train_text());
+  // A second signal in the cell of the one at 2800 m, refused; one off its
+  // metre; a slowdown with markers far from the others; a code reduction
+  // and a speed limit off their metres; a gradient before the others.
+  train = with_lines(train, "segnale,    2800,",
+                     {"segnale,    2810,   2, 3, 1,  1, 0,    0,  0,0,0, 0",
+                      "segnale,    5010,   2, 3, 1,  1, 0,    0,  0,0,0, 0"});
+  train = with_lines(train, "[rallentamenti]", {"rallentamento,   25000,    60,  500, 0,  1,  0"});
+  train = with_lines(train, "[codici]", {"abbattimento,   10130,   270"});
+  train = with_lines(train, "velocita,    7600,", {"velocita,    7630,   120"});
+  const std::vector<std::string> line = with_lines(lines_of(builtin_line_text()), "[pendenze]", {"pendenza,  850,   1"});
   return {
-      {"built-in", line, encode_lines(builtin_train_text())},
-      // A second signal in the cell of the one at 2800 m, refused; one off
-      // its metre; a slowdown with markers far from the others; a code
-      // reduction and a speed limit off their metres.
-      {"made",
-       with_lines(builtin_line_text(), "[pendenze]", {"pendenza,  850,   1"}),
-       with_lines(with_lines(with_lines(with_lines(builtin_train_text(), "segnale,    2800,",
-                                                   {"segnale,    2810,   2, 3, 1,  1, 0,    0,  0,0,0, 0",
-                                                    "segnale,    5010,   2, 3, 1,  1, 0,    0,  0,0,0, 0"}),
-                                        "[rallentamenti]", {"rallentamento,   25000,    60,  500, 0,  1,  0"}),
-                             "[codici]", {"abbattimento,   10130,   270"}),
-                  "velocita,    7600,", {"velocita,    7630,   120"})},
+      {"built-in", encode_lines(builtin_line_text()), encode_lines(builtin_train_text())},
+      {"made", encoded(line), encoded(train)},
   };
 }
 
@@ -179,9 +184,12 @@ TEST_P(ViewFigures, EveryViewSaysTheCellAndMetresOfTheCompiledModel) {
         for (const Diagnostic& d : mine) {
           if (d.line != r.fields[i].field.line || d.column != r.fields[i].field.column || !d.cell) continue;
           SCOPED_TRACE(d.message);
-          if (expected) EXPECT_EQ(*d.cell, *expected);
-          if (d.metres && rule.rule != CellRule::kStationStop)
+          if (expected) {
+            EXPECT_EQ(*d.cell, *expected);
+          }
+          if (d.metres && rule.rule != CellRule::kStationStop) {
             EXPECT_EQ(*cell_by_rule(rule.rule, *d.metres), *d.cell);
+          }
           bool named = d.message.find("cell " + std::to_string(*d.cell)) != std::string::npos;
           for (const RelatedNote& n : d.related)
             named = named || n.message.find("cell " + std::to_string(*d.cell)) != std::string::npos;
@@ -195,6 +203,7 @@ TEST_P(ViewFigures, EveryViewSaysTheCellAndMetresOfTheCompiledModel) {
   // The hover of every record the compile placed objects for: each cell it
   // lists is the record's, and its metre gives the cell back.
   const Compiled& with = session.compiled();
+  const std::regex cell_line("- cell ([0-9]+), (-?[0-9]+) m: [^\n]*");
   std::map<int32_t, bool> hovered;
   for (size_t c = 0; c < with.model.provenance.cells.size(); ++c) {
     const int32_t record = with.model.provenance.cells[c].record;
@@ -203,7 +212,7 @@ TEST_P(ViewFigures, EveryViewSaysTheCellAndMetresOfTheCompiledModel) {
     const std::string help = landing_help(with, nullptr, record);
     SCOPED_TRACE(help);
     int lines = 0;
-    for (std::sregex_iterator it(help.begin(), help.end(), std::regex("- cell ([0-9]+), (-?[0-9]+) m: [^\n]*")), end;
+    for (std::sregex_iterator it(help.begin(), help.end(), cell_line), end;
          it != end; ++it) {
       const int64_t cell = std::stoll((*it)[1]), metres = std::stoll((*it)[2]);
       ASSERT_LT(static_cast<size_t>(cell), with.model.grid.size());
