@@ -55,6 +55,15 @@ inline std::optional<int16_t> board_speed_value(int32_t left, int32_t right) {
   return to_int16(static_cast<double>(right) / 5.0 + static_cast<double>(product));
 }
 
+// The right speed, in km/h, that the rank value of (left, right) keeps:
+// what its fifth adds to the value, times 5; empty when either value does
+// not fit a 16-bit integer.
+inline std::optional<int32_t> board_right_speed_kept(int32_t left, int32_t right) {
+  const auto with = board_speed_value(left, right), without = board_speed_value(left, 0);
+  if (!with || !without) return std::nullopt;
+  return (int32_t{*with} - *without) * 5;
+}
+
 // The left and right speeds, in km/h, of one rank of a speed indicator board.
 struct BoardSpeeds {
   int32_t left = 0;

@@ -35,8 +35,7 @@ std::optional<Field> FieldReader::read(bool numeric) {
     ++pos_;
   } else {
     f.delimiter = Delimiter::kLineEnd;
-    const bool crlf = data_[pos_] == '\r' && pos_ + 1 < data_.size() && data_[pos_ + 1] == '\n';
-    pos_ += crlf ? 2 : 1;
+    pos_ += line_end_length(data_, pos_);
     ++line_;
     line_start_ = pos_;
   }

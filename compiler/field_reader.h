@@ -8,6 +8,7 @@
 // value every report already reads as "not known".
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -91,6 +92,35 @@ class FieldTexts {
   std::string_view data_;
   std::vector<size_t> starts_;  // where each line begins
 };
+
+// The length of the line end that begins at pos: 2 for CR LF, 1 for a bare
+// CR or a bare LF, 0 when no line end begins there (pos at or past the end
+// included). Every reader of lines of a source counts them this way.
+[[nodiscard]] constexpr size_t line_end_length(std::string_view text, size_t pos) {
+  if (pos >= text.size()) return 0;
+  if (text[pos] == '\n') return 1;
+  if (text[pos] != '\r') return 0;
+  return pos + 1 < text.size() && text[pos + 1] == '\n' ? 2 : 1;
+}
+
+// One line of a text as the field reader counts lines: its bytes are
+// [begin, end), without the line end; next is where the following line
+// begins, and ended says whether a line end follows (the last line of a
+// text has none; a text ending in a line end has an empty last line).
+struct TextLine {
+  size_t begin = 0;
+  size_t end = 0;
+  size_t next = 0;
+  bool ended = false;
+};
+
+// The line that begins at begin (at most text.size()).
+[[nodiscard]] constexpr TextLine line_at(std::string_view text, size_t begin) {
+  size_t end = begin;
+  while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+  const size_t n = line_end_length(text, end);
+  return {begin, end, end + n, n != 0};
+}
 
 // Converts a numeric field: an optional sign followed by decimal digits, or
 // nothing at all (an empty field reads as 0). Empty when the text is not a

@@ -61,7 +61,7 @@ void progressive_ordina(ScenarioTable& table) {
   put(r82, ordered[1]);
   put(r83, ordered[2]);
   for (ScenarioRecord* r : {&r81, &r82, &r83}) {
-    if (r->long3 == 1) r->long2 = low32(int64_t{r->long2} + 100);
+    r->long2 = kept_kilometre(r->long2, r->long3);
   }
 }
 

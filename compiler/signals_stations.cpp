@@ -11,7 +11,6 @@ namespace scenario {
 
 namespace {
 
-constexpr int kApproachCells = 4;
 constexpr int32_t kMinZoneGap = 350;   // metres between one zone's end and the next zone's start
 
 // The zone of a station by its kind (kZoneShapes): kinds 5 and 6 reach
@@ -39,7 +38,8 @@ RecordOutcome memo_segnale(RouteModel& m, int32_t posizione, SignalFields& f) {
   const int64_t i = object_cell(posizione);
   if (!m.free_at(i)) return RecordOutcome::refused(error::kSignalOccupied, posizione, {0, i, {}});
   TrackCell& c = place_object(m, i, cell_kind::kSignal);
-  c.value4 = low16(int64_t{f.rapp} * 10 + int64_t{f.sx} * 3 + f.dx);
+  const int64_t form = signal_form(f.sx, f.dx);
+  c.value4 = signal_form_value(f.rapp, form);
   c.value1 = signal_value(f.s1, f.d1);
   c.value2 = signal_value(f.s2, f.d2);
   c.value3 = signal_value(f.s3, f.d3);
@@ -47,12 +47,7 @@ RecordOutcome memo_segnale(RouteModel& m, int32_t posizione, SignalFields& f) {
   c.timer = f.sx == 2 ? low8(f.tempo) : 0;
 
   // Approach markers every 100 m before the signal, nearest first.
-  const int64_t form = (int64_t{f.sx} * 3 + f.dx) * 10;
-  for (int k = 1; k <= kApproachCells; ++k) {
-    const int64_t j = i - 2 * k;
-    if (j < 0) break;
-    m.cell(j).approach = low8(form + k);
-  }
+  for (const ApproachMark& a : signal_approach(form, i)) m.cell(a.cell).approach = a.marker;
   return RecordOutcome::accepted();
 }
 

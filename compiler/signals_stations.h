@@ -7,11 +7,14 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
+#include "compiler/arith.h"
 #include "compiler/compile_context.h"
 #include "compiler/record_members.h"
 #include "compiler/record_outcome.h"
 #include "compiler/source_fields.h"
+#include "compiler/station_kinds.h"
 
 namespace scenario {
 
@@ -28,6 +31,36 @@ struct SignalFields {
   int32_t d3 = 0;
   int32_t tempo = 0;  // a time value; 0 for none
 };
+
+// A signal's form code from its left and right forms: sx × 3 + dx.
+constexpr int64_t signal_form(int64_t sx, int64_t dx) { return sx * 3 + dx; }
+
+// The left and right forms a form code reads as: its third (rounded down)
+// and what remains (0 to 2); signal_form turns them back into it.
+struct SignalForms {
+  int64_t sx = 0;
+  int64_t dx = 0;
+};
+constexpr SignalForms signal_forms(int64_t form) {
+  const int64_t sx = floor_div(form, 3);
+  return {sx, form - 3 * sx};
+}
+
+// A signal's value4: rapp in the tens above its form code, wrapped to 16 bits.
+constexpr int16_t signal_form_value(int64_t rapp, int64_t form) { return low16(rapp * 10 + form); }
+
+// The rapp a value4 keeps above the form code given.
+constexpr int64_t signal_rapp(int16_t value4, int64_t form) { return (value4 - form) / 10; }
+
+// The approach markers a signal of this form code lays before its cell:
+// form × 10 + k, in its low 8 bits, on the cell 2k before it, k from 1 to 4
+// nearest first; a cell below 0 and those after it are left out.
+inline std::vector<ApproachMark> signal_approach(int64_t form, int64_t cell) {
+  constexpr int kApproachCells = 4;
+  std::vector<ApproachMark> out;
+  for (int k = 1; k <= kApproachCells && cell - 2 * k >= 0; ++k) out.push_back({cell - 2 * k, low8(form * 10 + k)});
+  return out;
+}
 
 // Places a signal in its object cell round(posizione / 50 + 1). A tempo of
 // 1 to 100 is raised to 101 in f. When the cell is not free (or lies off the

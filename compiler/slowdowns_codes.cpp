@@ -9,7 +9,6 @@ namespace {
 
 constexpr int32_t kBoardDistance = 1200;  // the warning board stands this far before the start
 constexpr int32_t kBoardFrom = 1500;      // starts up to here have no warning board
-constexpr int kMarkerCells = 4;
 
 // Cell indices as the slowdown rules round them, halves to even. The
 // metres are real numbers so that no sum of two fields can wrap.
@@ -17,18 +16,26 @@ int64_t rounded(double cells) { return static_cast<int64_t>(round_half_even(cell
 
 }  // namespace
 
+SlowdownCells slowdown_cells(int32_t x, int32_t l) {
+  const double board_metres = static_cast<double>(x) - kBoardDistance;
+  SlowdownCells s;
+  s.with_board = x > kBoardFrom;
+  s.board = rounded(board_metres / 50.0 + 1.0);
+  s.start = object_cell(x);
+  s.end = rounded((static_cast<double>(x) + static_cast<double>(l)) / 50.0 + 1.0);
+  s.first_marker = rounded(board_metres / 50.0);
+  return s;
+}
+
 RecordOutcome memo_rallentamento(RouteModel& m, int32_t x, int32_t v, int32_t l, int32_t f_tt, int32_t f_ta,
                                  int32_t d_v) {
-  const double board_metres = static_cast<double>(x) - kBoardDistance;
-  const int64_t board = rounded(board_metres / 50.0 + 1.0);
-  const int64_t start = object_cell(x);
-  const int64_t end = rounded((static_cast<double>(x) + static_cast<double>(l)) / 50.0 + 1.0);
-  const int64_t h = rounded(board_metres / 50.0);  // the first marker cell, nearest the board
+  const SlowdownCells cells = slowdown_cells(x, l);
+  const int64_t board = cells.board, start = cells.start, end = cells.end;
 
   // A length that takes the end off the grid (negative, or past the grid's
   // end) is refused before anything is written.
   if (!m.in_grid(end)) return RecordOutcome::refused(error::kSlowdownEndOutside, x, {2, {}, {}});
-  const bool with_board = x > kBoardFrom;
+  const bool with_board = cells.with_board;
   if (!with_board) f_ta = 0;
   if (with_board && !m.free_at(board))
     return RecordOutcome::refused(error::kWarningBoardOccupied, x, {0, board, {}});
@@ -52,11 +59,12 @@ RecordOutcome memo_rallentamento(RouteModel& m, int32_t x, int32_t v, int32_t l,
   }
 
   if (f_ta != 0) {
-    for (int j = 0; j < kMarkerCells; ++j) {
-      if (!m.free_at(h - j)) return RecordOutcome::refused(error::kWarningMarkersOccupied, x, {4, h - j, {}});
+    for (int j = 0; j < kWarningMarkers; ++j) {
+      const int64_t at = warning_marker_cell(cells, j);
+      if (!m.free_at(at)) return RecordOutcome::refused(error::kWarningMarkersOccupied, x, {4, at, {}});
     }
-    for (int j = 0; j < kMarkerCells; ++j) {
-      TrackCell& c = place_object(m, h - j, cell_kind::kWarningMarker);
+    for (int j = 0; j < kWarningMarkers; ++j) {
+      TrackCell& c = place_object(m, warning_marker_cell(cells, j), cell_kind::kWarningMarker);
       c.value1 = low16(j + 1);
       if (d_v != 0) c.value2 = low16(j + 1);
     }

@@ -12,6 +12,24 @@
 
 namespace scenario {
 
+// The cells a slowdown from x over l metres takes, each rounded halves to
+// even: its start in the object cell of x, its end in the object cell of
+// x + l, its warning board (only for a start beyond 1500 m) in the object
+// cell 1200 m before the start, and its four warning markers on the cells
+// from round((x - 1200) / 50) back, the first nearest the board.
+struct SlowdownCells {
+  bool with_board = false;
+  int64_t board = 0;
+  int64_t start = 0;
+  int64_t end = 0;
+  int64_t first_marker = 0;
+};
+inline constexpr int kWarningMarkers = 4;
+[[nodiscard]] SlowdownCells slowdown_cells(int32_t x, int32_t l);
+
+// The cell of warning marker j (0 the first, nearest the board).
+constexpr int64_t warning_marker_cell(const SlowdownCells& s, int j) { return s.first_marker - j; }
+
 // Places the slowdown from x over l metres at speed v. Refusals are at x:
 // an end cell outside the grid (206) and an occupied warning-board, start
 // or end cell (17, 18, 19) write nothing; occupied marker cells (20) leave

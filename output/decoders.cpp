@@ -43,33 +43,45 @@ Decoded<TrackGrid> decode_track_file(std::string_view bytes) {
   return d;
 }
 
-Decoded<ScenarioTable> decode_scenario_file(std::string_view bytes) {
-  Decoded<ScenarioTable> d;
-  d.value.emplace();
-  ScenarioTable& table = *d.value;
+ScenarioRecordsRead read_scenario_records(std::string_view bytes) {
+  ScenarioRecordsRead out;
   ByteReader r(bytes);
   // The length word closes the fields before the text; the rest follows it.
   constexpr size_t kBeforeText = layout::kRecordBeforeText;
   constexpr size_t kAfterText = layout::kRecordAfterText;
   for (int i = 0; i < kScenarioRecords; ++i) {
     const size_t start = r.offset();
-    if (!r.has(kBeforeText))
-      return failure<ScenarioTable>("record " + std::to_string(i) + " is cut short" + at(start) + ": the file ends " +
-                                    std::to_string(r.remaining()) + " bytes into it, before its text length");
-    ScenarioRecord& rec = table[static_cast<size_t>(i)];
+    if (!r.has(kBeforeText)) {
+      out.error = "record " + std::to_string(i) + " is cut short" + at(start) + ": the file ends " +
+                  std::to_string(r.remaining()) + " bytes into it, before its text length";
+      return out;
+    }
+    ScenarioRecord rec;
     const auto get = [&](const auto& f) { rec.*f.member = r.get<typename std::remove_cvref_t<decltype(f)>::Type>(); };
     layout::for_each_field(layout::kRecordHead, get);
     const size_t n = r.u16();
-    if (!r.has(n + kAfterText))
-      return failure<ScenarioTable>("record " + std::to_string(i) + " is cut short" + at(start) + ": it needs " +
-                                    std::to_string(kRecordFixedBytes + n) + " bytes (a text of " + std::to_string(n) +
-                                    "), the file has " + std::to_string(r.remaining() + kBeforeText) + " left");
+    if (!r.has(n + kAfterText)) {
+      out.error = "record " + std::to_string(i) + " is cut short" + at(start) + ": it needs " +
+                  std::to_string(kRecordFixedBytes + n) + " bytes (a text of " + std::to_string(n) +
+                  "), the file has " + std::to_string(r.remaining() + kBeforeText) + " left";
+      return out;
+    }
     rec.text.assign(r.bytes(n));
     layout::for_each_field(layout::kRecordTail, get);
+    out.table[static_cast<size_t>(i)] = std::move(rec);
+    out.whole = i + 1;
   }
   if (r.remaining() != 0)
-    return failure<ScenarioTable>(std::to_string(r.remaining()) + " bytes follow the last of the " +
-                                  std::to_string(kScenarioRecords) + " records" + at(r.offset()));
+    out.error = std::to_string(r.remaining()) + " bytes follow the last of the " + std::to_string(kScenarioRecords) +
+                " records" + at(r.offset());
+  return out;
+}
+
+Decoded<ScenarioTable> decode_scenario_file(std::string_view bytes) {
+  ScenarioRecordsRead read = read_scenario_records(bytes);
+  if (!read.error.empty()) return failure<ScenarioTable>(std::move(read.error));
+  Decoded<ScenarioTable> d;
+  d.value = std::move(read.table);
   return d;
 }
 

@@ -28,6 +28,17 @@ Decoded<TrackGrid> decode_track_file(std::string_view bytes);
 // nothing after the last.
 Decoded<ScenarioTable> decode_scenario_file(std::string_view bytes);
 
+// The records of a scenario file read in order for as long as whole records
+// follow: table holds them (a record not reached whole stays cleared),
+// whole how many they are, and error why the reading stopped short or what
+// follows the last record; no error when the bytes are a scenario file.
+struct ScenarioRecordsRead {
+  ScenarioTable table{};
+  int whole = 0;
+  std::string error;
+};
+ScenarioRecordsRead read_scenario_records(std::string_view bytes);
+
 // The line profile file: tagged elements (type code 0, 2 or 5 and its
 // value), an even number of them: the x half, then the y half.
 Decoded<LineProfile> decode_profile_file(std::string_view bytes);

@@ -255,6 +255,7 @@ int64_t object_position(int64_t cell, uint8_t kind) {
     case cell_kind::kSlowdownEnd:
     case cell_kind::kSlowdownStart:
     case cell_kind::kWarningBoard:
+    case cell_kind::kWarningMarker:
     case cell_kind::kSpeedBoards:
     case cell_kind::kSignBoard:
       return object_metres(cell);

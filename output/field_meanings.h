@@ -52,9 +52,12 @@ std::vector<NamedField> cell_fields(const TrackCell& c);
 bool cell_is_set(const TrackCell& c);
 
 // Where along the line, in metres, the object of a cell of this kind
-// stands, by the rule that placed it: signals, slowdown cells and boards
-// one cell above position / 50, code points and markers at position / 50,
-// a station stop point one cell below the end of the station's zone.
+// stands, by the rule that placed it, so that the rule gives the cell back:
+// a point object (signal, slowdown start and end, warning board and the
+// warning markers 50 m apart before it, boards) at object_metres, the cell
+// one above position / 50; a code point, a montagna marker and an empty
+// cell where the cell's stretch begins (stretch_metres, position / 50); a
+// station's stop point at the end of its zone (stop_metres).
 int64_t object_position(int64_t cell, uint8_t kind);
 
 }  // namespace scenario

@@ -4,6 +4,7 @@
 
 #include "compiler/arith.h"
 #include "compiler/error_codes.h"
+#include "compiler/field_reader.h"
 #include "compiler/keywords.h"
 #include "tools/checks/general_header_fix.h"
 #include "tools/diagnostics/warning_policy.h"
@@ -149,11 +150,10 @@ std::optional<Fix> RisingOrder::sort(const std::string& file, std::string_view b
   int line = 1;
   size_t begin = 0;
   for (auto it = lines.begin(); it != lines.end() && begin <= bytes.size();) {
-    size_t end = begin;
-    while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
-    if (line == it->first) (it++)->second = bytes.substr(begin, end - begin);
-    if (end == bytes.size()) break;
-    begin = end + (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
+    const TextLine l = line_at(bytes, begin);
+    if (line == it->first) (it++)->second = bytes.substr(l.begin, l.end - l.begin);
+    if (!l.ended) break;
+    begin = l.next;
     ++line;
   }
   for (const Place& p : records_) {

@@ -307,9 +307,9 @@ class Warnings {
     static constexpr std::string_view kRanks[][3] = {{"vas", "vad", "A"}, {"vbs", "vbd", "B"}, {"vcs", "vcd", "C"}};
     for (const auto& rank : kRanks) {
       const int32_t left = as_long(r.number(rank[0])), right = as_long(r.number(rank[1]));
-      const auto with = board_speed_value(left, right), without = board_speed_value(left, 0);
-      if (!with || !without) continue;
-      const int64_t kept = (int64_t{*with} - *without) * 5;
+      const std::optional<int32_t> stored = board_right_speed_kept(left, right);
+      if (!stored) continue;
+      const int64_t kept = *stored;
       if (kept == right) continue;
       Diagnostic d = field_warning(error::kValueRounded, file_, r.field(rank[1]),
                                    "the right board's speed for rank " + std::string(rank[2]) + " of " +

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "compiler/file_names.h"
 #include "io/file_replace.h"
 #include "output/decoders.h"
 #include "output/memorizza_percorso.h"
@@ -28,11 +29,10 @@ std::string lower_case(std::string s) {
   return s;
 }
 
+// A track or line profile file by its name.
 bool is_binary_name(const std::string& path) {
-  std::string ext = std::filesystem::path(path).extension().string();
-  for (char& c : ext)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return ext == ".dat";
+  const FileRole role = read_file_name(std::filesystem::path(path).filename().string()).role;
+  return role == FileRole::kTrackFile || role == FileRole::kLineProfile;
 }
 
 // A kilometre as the user reads it: up to three decimals, no trailing zeros.

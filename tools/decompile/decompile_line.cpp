@@ -26,7 +26,7 @@ std::array<ScenarioRecord, 3> kilometre_sources(const ScenarioTable& t, std::vec
     ScenarioRecord r{};
     const ScenarioRecord& s = t[static_cast<size_t>(record::kKilometreThree + i)];
     r.long1 = s.long1;
-    r.long2 = s.long3 == 1 ? s.long2 - 100 : s.long2;
+    r.long2 = written_kilometre(s.long2, s.long3);
     r.long3 = s.long3;
     stored[static_cast<size_t>(i)] = r;
   }

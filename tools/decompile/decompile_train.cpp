@@ -10,6 +10,7 @@
 #include "compiler/cell_values.h"
 #include "compiler/record_members.h"
 #include "compiler/signals_stations.h"
+#include "compiler/slowdowns_codes.h"
 #include "compiler/station_kinds.h"
 #include "tools/decompile/decompile_runs.h"
 
@@ -20,9 +21,6 @@ namespace {
 using formats::train_record;
 
 constexpr int16_t kPassCode = 180;
-constexpr int32_t kNoWarningBelow = 1500;  // a slowdown from here or before has no warning board
-constexpr int32_t kWarningDistance = 1200;
-
 
 Section general(const ScenarioTable& t) {
   const ScenarioRecord& train = t[record::kTrain];
@@ -118,22 +116,23 @@ SignalFields signal(const TrackGrid& g, int64_t i) {
   int best = -1;
   for (int64_t candidate = base; candidate <= base + 20; candidate += 10) {
     int score = 0;
-    for (int k = 1; k <= 4; ++k)
-      if (i - 2 * k >= 0 && g[static_cast<size_t>(i - 2 * k)].approach == low8(candidate * 10 + k)) ++score;
+    for (const ApproachMark& a : signal_approach(candidate, i))
+      if (g[static_cast<size_t>(a.cell)].approach == a.marker) ++score;
     if (score > best) {
       best = score;
       form = candidate;
     }
   }
-  f.rapp = static_cast<int32_t>((c.value4 - form) / 10);
+  f.rapp = static_cast<int32_t>(signal_rapp(c.value4, form));
   if (c.timer != 0) {
     f.sx = 2;  // only a left form of 2 keeps a time value
-    f.dx = static_cast<int32_t>(form - 6);
+    f.dx = static_cast<int32_t>(form - signal_form(f.sx, 0));
     // A time value of 1 to 100 is raised to 101: such a byte comes from 256 more.
     f.tempo = c.timer <= 100 ? c.timer + 256 : c.timer;
   } else {
-    f.sx = static_cast<int32_t>(floor_div(form, 3));
-    f.dx = static_cast<int32_t>(form - 3 * f.sx);
+    const SignalForms forms = signal_forms(form);
+    f.sx = static_cast<int32_t>(forms.sx);
+    f.dx = static_cast<int32_t>(forms.dx);
   }
   return f;
 }
@@ -149,9 +148,9 @@ MarkerWriter signal_markers(RouteModel& scratch, int64_t cell, SignalFields f) {
   MarkerWriter w;
   const auto p = static_cast<int32_t>(object_metres(cell));
   if (!memo_segnale(scratch, p, f).is_accepted()) return w;
-  for (int k = 1; k <= 4 && cell - 2 * k >= 0; ++k) {
-    TrackCell& marked = scratch.cell(cell - 2 * k);
-    w.cells.push_back({cell - 2 * k, marked.approach});
+  for (const ApproachMark& a : signal_approach(signal_form(f.sx, f.dx), cell)) {
+    TrackCell& marked = scratch.cell(a.cell);
+    w.cells.push_back({a.cell, marked.approach});
     marked.approach = 0;
   }
   scratch.cell(cell) = TrackCell{};
@@ -176,16 +175,15 @@ std::vector<SourceRecord> slowdowns(const TrackGrid& g) {
       if (end.kind == cell_kind::kSlowdownEnd && !claimed[static_cast<size_t>(e)] && end.value1 == start.value1 &&
           end.value2 == start.value2 && end.value3 == start.value3) {
         claimed[static_cast<size_t>(e)] = true;
-        length = (e - s) * kCellMetres;
+        length = object_metres(e) - object_metres(s);
         break;
       }
     }
     int64_t markers = 0;
-    if (x > kNoWarningBelow) {
-      const int64_t h = stretch_cell(static_cast<int32_t>(x - kWarningDistance));
+    if (const SlowdownCells cells = slowdown_cells(static_cast<int32_t>(x), 0); cells.with_board) {
       markers = 1;
-      for (int j = 0; j < 4; ++j) {
-        const int64_t cell = h - j;
+      for (int j = 0; j < kWarningMarkers; ++j) {
+        const int64_t cell = warning_marker_cell(cells, j);
         if (cell < 0 || cell >= n || g[static_cast<size_t>(cell)].kind != cell_kind::kWarningMarker ||
             g[static_cast<size_t>(cell)].value1 != j + 1)
           markers = 0;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "compiler/arith.h"
 #include "compiler/error_codes.h"
 #include "compiler/error_table.h"
 #include "output/final_checks.h"
@@ -212,8 +213,10 @@ Diagnostic compile_error_diagnostic(const RecordedError& e, const std::string& l
     d.message = "a field could not be read: " + e.record;
   } else if (placed_by_pass(e.code)) {
     d.message = meaning;
+    // The cell the pass recorded; its position is where that cell begins.
     if (e.position)
-      d.message += " at " + std::to_string(*e.position) + " m (cell " + std::to_string(*e.position / 50) + ")";
+      d.message += " at " + std::to_string(*e.position) + " m (cell " +
+                   std::to_string(e.detail.cell.value_or(stretch_cell(*e.position))) + ")";
   } else {
     d.message = meaning;
     if (!e.record.empty()) d.message += ": record \"" + e.record + "\"";

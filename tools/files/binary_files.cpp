@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "compiler/file_names.h"
 #include "compiler/route_model.h"
 #include "io/file_limits.h"
 #include "io/sibling_names.h"
@@ -13,14 +14,9 @@ namespace scenario::tool {
 
 namespace {
 
-bool ends_with_nocase(const std::string& s, std::string_view suffix) {
-  if (s.size() < suffix.size()) return false;
-  for (size_t i = 0; i < suffix.size(); ++i) {
-    char c = s[s.size() - suffix.size() + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != suffix[i]) return false;
-  }
-  return true;
+// What a file is by its name, by the convention the compile names it with.
+FileRole role_of(const std::string& path) {
+  return read_file_name(std::filesystem::path(path).filename().string()).role;
 }
 
 template <class T>
@@ -105,20 +101,20 @@ struct Decoders {
 };
 
 DecodedFile decode_with(const Decoders& decode, const std::string& path, std::string_view bytes) {
-  const std::string name = std::filesystem::path(path).filename().string();
-  if (ends_with_nocase(name, ".sim")) {
+  const FileRole role = role_of(path);
+  if (role == FileRole::kScenarioFile) {
     auto s = decode.scenario(bytes);
     if (!s) return refused(path, "scenario file", s.error);
     return as_file(std::move(s));
   }
-  if (ends_with_nocase(name, "_linea.dat")) {
+  if (role == FileRole::kLineProfile) {
     auto p = decode.profile(bytes);
     if (p) return as_file(std::move(p));
     if (auto t = decode.track(bytes))
       return as_file(std::move(t), "named like a line profile file, but it holds track cells");
     return refused(path, "line profile file", p.error);
   }
-  if (ends_with_nocase(name, ".dat")) {
+  if (role == FileRole::kTrackFile) {
     auto t = decode.track(bytes);
     if (t) return as_file(std::move(t));
     if (auto p = decode.profile(bytes))
@@ -147,10 +143,10 @@ DecodedFile decode_binary_file_of_fitting_size(const std::string& path, std::str
 }
 
 FileBytes read_binary_file(const std::string& path) {
-  const std::string name = std::filesystem::path(path).filename().string();
-  const SizeLimit limit = ends_with_nocase(name, ".sim")   ? scenario_file_limit()
-                          : ends_with_nocase(name, ".dat") ? dat_file_limit()
-                                                           : any_binary_file_limit();
+  const FileRole role = role_of(path);
+  const SizeLimit limit = role == FileRole::kScenarioFile                                      ? scenario_file_limit()
+                          : role == FileRole::kTrackFile || role == FileRole::kLineProfile ? dat_file_limit()
+                                                                                             : any_binary_file_limit();
   return read_file_bytes(path, limit);
 }
 

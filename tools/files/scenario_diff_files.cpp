@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "compiler/file_names.h"
 #include "tools/diagnostics/diagnostics.h"
 #include "io/sibling_names.h"
 
@@ -11,11 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kProfileEnding = "_linea.dat";
-
-bool ends_with(const std::string& s, std::string_view end) {
-  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
-}
+FileRole role_of(const fs::path& p) { return read_file_name(p.filename().string()).role; }
 
 std::string quoted_path(const fs::path& p) {
   std::string q(1, '"');
@@ -26,17 +23,15 @@ std::string quoted_path(const fs::path& p) {
 
 // Route and train from "ROUTE_TRAIN.sim", split at the last "_".
 void names_from(SetPaths& s) {
-  const std::string stem = s.scenario.stem().string();
-  const size_t cut = stem.rfind('_');
-  if (cut == std::string::npos || cut == 0) return;
-  s.route = stem.substr(0, cut);
-  s.train = stem.substr(cut + 1);
+  const FileNameRead read = read_file_name(s.scenario.filename().string());
+  s.route = read.route;
+  s.train = read.route.empty() ? std::string() : read.train;
 }
 
 SetPaths around_scenario(const fs::path& sim, bool with_profile) {
   SetPaths s;
   s.scenario = sim;
-  s.track = fs::path(sim).replace_extension(".dat");
+  s.track = track_file_beside(sim);
   if (with_profile) {
     std::error_code ec;
     if (auto p = profile_file_beside(s.track); p && fs::is_regular_file(*p, ec)) s.profile = *p;
@@ -54,7 +49,7 @@ FoundSet set_in_directory(const fs::path& dir, const std::optional<std::string>&
   std::vector<fs::path> found;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     const fs::path& p = it->path();
-    if (p.extension() != ".sim" || !it->is_regular_file(ec)) continue;
+    if (role_of(p) != FileRole::kScenarioFile || !it->is_regular_file(ec)) continue;
     SetPaths s;
     s.scenario = p;
     names_from(s);
@@ -79,10 +74,11 @@ FoundSet set_of_files(const std::vector<std::string>& files) {
   FoundSet out;
   std::optional<fs::path> sim, dat, profile;
   for (const std::string& f : files) {
-    std::optional<fs::path>* slot = ends_with(f, kProfileEnding) ? &profile
-                                    : ends_with(f, ".sim")       ? &sim
-                                    : ends_with(f, ".dat")       ? &dat
-                                                                 : nullptr;
+    const FileRole role = role_of(fs::path(f));
+    std::optional<fs::path>* slot = role == FileRole::kLineProfile    ? &profile
+                                    : role == FileRole::kScenarioFile ? &sim
+                                    : role == FileRole::kTrackFile    ? &dat
+                                                                      : nullptr;
     if (slot == nullptr || slot->has_value()) {
       out.problem = slot == nullptr ? quoted_path(fs::path(f)) +
                                           " is no scenario (.sim), track (.dat) or line profile (_linea.dat) file"

@@ -4,6 +4,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "compiler/field_reader.h"
 #include "scenario/cp1252.h"
 
 namespace scenario::tool::lsp {
@@ -21,11 +22,7 @@ SourceText::Starts SourceText::split(std::string_view text) {
   // Counted first, so that the starts take no more room than they need.
   auto each_start = [&text](auto&& take) {
     take(size_t{0});
-    for (size_t i = 0; i < text.size(); ++i) {
-      if (text[i] != '\r' && text[i] != '\n') continue;
-      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      take(i + 1);
-    }
+    for (TextLine l = scenario::line_at(text, 0); l.ended; l = scenario::line_at(text, l.next)) take(l.next);
   };
   size_t count = 0;
   each_start([&count](size_t) { ++count; });
@@ -37,12 +34,7 @@ SourceText::Starts SourceText::split(std::string_view text) {
 
 SourceText::Line SourceText::line_at(const Starts& starts, std::string_view text, size_t index) {
   const size_t begin = starts[index];
-  if (index + 1 == starts.size()) return {begin, text.size()};
-  // The line end before the next line's start: CR LF, LF or CR. A line
-  // holds neither, so a CR just before an LF is part of the line end.
-  size_t end = starts[index + 1] - 1;
-  if (text[end] == '\n' && end > begin && text[end - 1] == '\r') --end;
-  return {begin, end};
+  return {begin, scenario::line_at(text, begin).end};
 }
 
 std::shared_ptr<const SourceText::Data> SourceText::made(Data d) {

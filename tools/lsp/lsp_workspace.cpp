@@ -6,6 +6,7 @@
 
 #include "io/file_bytes.h"
 #include "io/file_limits.h"
+#include "compiler/file_names.h"
 #include "scenario/document_settings.h"
 #include "tools/lsp/lsp_uri.h"
 #include "tools/session/scenario_names.h"
@@ -14,31 +15,17 @@ namespace scenario::tool::lsp {
 
 namespace {
 
-constexpr std::string_view kTrainSuffix = "-.txt";
 // The names a pair takes when its documents have no file names to give
 // them, as an unsaved document has not.
 constexpr std::string_view kUnnamedRoute = "Scenario";
 constexpr std::string_view kUnnamedTrain = "1";
 
-std::string folded(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
-bool ends_with_folded(std::string_view s, std::string_view suffix) {
-  return s.size() > suffix.size() && folded(s.substr(s.size() - suffix.size())) == suffix;
-}
-
 // The route of a train source file name "ROUTE_TRAIN-.txt": the part
 // before the last "_"; empty when the name does not have that form.
 std::optional<std::string> route_of_train_name(std::string_view name) {
-  if (!ends_with_folded(name, kTrainSuffix)) return std::nullopt;
-  const std::string_view stem = name.substr(0, name.size() - kTrainSuffix.size());
-  const size_t underscore = stem.rfind('_');
-  if (underscore == std::string_view::npos || underscore == 0) return std::nullopt;
-  return std::string(stem.substr(0, underscore));
+  FileNameRead read = read_file_name(name);
+  if (read.role != FileRole::kTrainSource || read.route.empty()) return std::nullopt;
+  return std::move(read.route);
 }
 
 std::string joined(const std::string& directory, const std::string& name) {
@@ -68,7 +55,8 @@ DocumentKind kind_of(std::string_view language_id, std::string_view path_or_uri)
   if (language_id == "scenario-train") return DocumentKind::kTrain;
   const std::string name = file_name_of(path_or_uri);
   if (route_from_line_file(name)) return DocumentKind::kLine;
-  if (ends_with_folded(name, kTrainSuffix)) return DocumentKind::kTrain;
+  if (const FileNameRead read = read_file_name(name); read.role == FileRole::kTrainSource && !read.stem.empty())
+    return DocumentKind::kTrain;
   return DocumentKind::kOther;
 }
 
@@ -131,8 +119,9 @@ SourcePairing Workspace::pairing(const Document& doc, const FileAccess& files) c
   const bool is_line = doc.kind == DocumentKind::kLine;
   if (!doc.path) {
     // An unsaved document has no partner.
-    const std::string line_name = std::string(kUnnamedRoute) + "_linea.txt";
-    const std::string train_name = std::string(kUnnamedRoute) + "_" + std::string(kUnnamedTrain) + "-.txt";
+    const FileNames unnamed = file_names(std::string(kUnnamedRoute), std::string(kUnnamedTrain));
+    const std::string& line_name = unnamed.line_source;
+    const std::string& train_name = unnamed.train_source;
     own.name = is_line ? line_name : train_name;
     PairSide other;
     other.name = is_line ? train_name : line_name;
@@ -148,21 +137,22 @@ SourcePairing Workspace::pairing(const Document& doc, const FileAccess& files) c
       std::optional<std::string> train_path;
       for (const auto& [uri, d] : documents_) {
         if (d.kind != DocumentKind::kTrain || !d.path || directory_of(*d.path) != directory) continue;
-        if (folded(route_of_train_name(file_name_of(*d.path)).value_or("")) != folded(route)) continue;
+        if (!same_file_name(route_of_train_name(file_name_of(*d.path)).value_or(""), route)) continue;
         if (!train_path || *d.path < *train_path) train_path = *d.path;
       }
       if (!train_path) {
         for (const std::string& name : files.list(directory))
-          if (folded(route_of_train_name(name).value_or("")) == folded(route)) {
+          if (same_file_name(route_of_train_name(name).value_or(""), route)) {
             train_path = joined(directory, name);
             break;
           }
       }
-      p.train = side(train_path.value_or(joined(directory, route + "_" + std::string(kUnnamedTrain) + "-.txt")), files);
+      p.train = side(
+          train_path.value_or(joined(directory, file_names(route, std::string(kUnnamedTrain)).train_source)), files);
       p.line = std::move(own);
     } else {
       const std::string route = route_of_train_name(own.name).value_or(std::string(kUnnamedRoute));
-      p.line = side(joined(directory, route + "_linea.txt"), files);
+      p.line = side(joined(directory, file_names(route, {}).line_source), files);
       p.train = std::move(own);
     }
   }

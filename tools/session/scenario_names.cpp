@@ -10,32 +10,13 @@ namespace scenario::tool {
 
 namespace {
 
-constexpr std::string_view kLineSuffix = "_linea.txt";
-constexpr std::string_view kTrainSuffix = "-.txt";
-
 std::string file_name_of(const std::string& path) { return std::filesystem::path(path).filename().string(); }
-
-bool ends_with_nocase(std::string_view s, std::string_view suffix) {
-  if (s.size() < suffix.size()) return false;
-  for (size_t i = 0; i < suffix.size(); ++i) {
-    char a = s[s.size() - suffix.size() + i];
-    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
-    if (a != suffix[i]) return false;
-  }
-  return true;
-}
 
 // "ROUTE_TRAIN" of a train source file name, or empty.
 std::optional<std::string> train_stem(const std::string& path) {
-  const std::string name = file_name_of(path);
-  if (!ends_with_nocase(name, kTrainSuffix) || name.size() == kTrainSuffix.size()) return std::nullopt;
-  return name.substr(0, name.size() - kTrainSuffix.size());
-}
-
-std::string folded(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
+  FileNameRead read = read_file_name(file_name_of(path));
+  if (read.role != FileRole::kTrainSource || read.stem.empty()) return std::nullopt;
+  return std::move(read.stem);
 }
 
 std::string in_quotes(const std::string& name) {
@@ -48,9 +29,9 @@ std::string in_quotes(const std::string& name) {
 }  // namespace
 
 std::optional<std::string> route_from_line_file(const std::string& path) {
-  const std::string name = file_name_of(path);
-  if (!ends_with_nocase(name, kLineSuffix) || name.size() == kLineSuffix.size()) return std::nullopt;
-  return name.substr(0, name.size() - kLineSuffix.size());
+  FileNameRead read = read_file_name(file_name_of(path));
+  if (read.role != FileRole::kLineSource || read.route.empty()) return std::nullopt;
+  return std::move(read.route);
 }
 
 std::string name_problem(const std::string& name) {
@@ -84,7 +65,7 @@ std::string file_name_clash(const std::string& route, const std::string& train) 
   };
   for (size_t i = 0; i < std::size(all); ++i)
     for (size_t j = i + 1; j < std::size(all); ++j)
-      if (folded(all[i].name) == folded(all[j].name))
+      if (same_file_name(all[i].name, all[j].name))
         return std::string(all[j].what) + " " + shown_text(all[j].name, ShownAs::kCommandLine) + " and " + all[i].what +
                " " + shown_text(all[i].name, ShownAs::kCommandLine) +
                " would be one file (Windows does not tell capitals from small letters in file names)";

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "compiler/file_names.h"
 #include "output/decoders.h"
 #include "scenario/cp1252.h"
 #include "tools/checks/document_warnings.h"
@@ -14,11 +15,10 @@ namespace scenario::tool {
 
 namespace {
 
+// A compiled file by its name: a scenario, track or line profile file.
 bool is_dat(const std::string& path) {
-  std::string ext = std::filesystem::path(path).extension().string();
-  for (char& c : ext)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return ext == ".dat" || ext == ".sim";
+  const FileRole role = read_file_name(std::filesystem::path(path).filename().string()).role;
+  return role == FileRole::kTrackFile || role == FileRole::kLineProfile || role == FileRole::kScenarioFile;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "compiler/arith.h"
 #include "compiler/cell_values.h"
+#include "compiler/field_reader.h"
 #include "compiler/keywords.h"
 #include "compiler/source_formats.h"
 #include "compiler/station_kinds.h"
@@ -50,14 +51,7 @@ std::string_view lane_of(uint8_t kind) {
 // as the field reader counts lines.
 std::vector<size_t> line_starts(std::string_view text) {
   std::vector<size_t> starts{0};
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r') {
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      starts.push_back(i + 1);
-    } else if (text[i] == '\n') {
-      starts.push_back(i + 1);
-    }
-  }
+  for (TextLine l = line_at(text, 0); l.ended; l = line_at(text, l.next)) starts.push_back(l.next);
   return starts;
 }
 
