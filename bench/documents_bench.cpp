@@ -1,13 +1,13 @@
-// Benchmarks of the driver documents: from the records a compile read of a
-// train text to the three files' bytes (the records' values taken at their
-// fields, the sheet's rows, its pages, the order and the notes, encoded in
+// Benchmarks of the driver documents: from the lines of a train text to the
+// three files' bytes (the train's records read with the compiler's field
+// reader, the sheet's rows, its pages, the order and the notes, encoded in
 // Windows-1252).
 //   BM_BuiltinDocuments     the built-in train with its settings and posts
 //   BM_LargeRouteDocuments  a run over 1000000 m: 200 stations, 1000 speed
 //                           limits, 25 slowdowns, posts counting down from
 //                           a reference at 500000 m
-// Each refuses to run unless the sources compile without error, and reports
-// the bytes of the sheet as the counter "sheet_bytes".
+// Each refuses to run unless the train text reads, and reports the bytes of
+// the sheet as the counter "sheet_bytes".
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -18,10 +18,6 @@
 #include "scenario/chainage.h"
 #include "scenario/document_settings.h"
 #include "scenario/driver_documents.h"
-#include "scenario/text_file.h"
-#include "scenario/train_records.h"
-#include "compiler/memorizza_dati.h"
-#include "compiler/source_store.h"
 
 namespace scenario::bench {
 namespace {
@@ -45,27 +41,18 @@ std::vector<std::string> large_train_lines() {
   return lines;
 }
 
-// The compile's records are made once; each round takes their values at
-// their fields and makes the documents.
-void time_documents(benchmark::State& state, const std::vector<std::string_view>& lines, std::string_view line_text,
-                    const std::string& route, const std::string& train, const std::vector<KilometreStretch>& posts,
+void time_documents(benchmark::State& state, const std::vector<std::string_view>& lines, const std::string& route,
+                    const std::string& train, const std::vector<KilometreStretch>& posts,
                     const DocumentSettings& settings) {
-  const std::string train_bytes = encode_lines(lines);
-  RouteModel model;
-  MemorySources sources{std::string(line_text), train_bytes};
-  struct Listening : CompileObserver {
-    void error_recorded(const ErrorEvent&) override {}
-  } listening;
-  CompileContext ctx{model, sources, &listening};
-  reset_model(model, 0);
-  memorizza_dati(ctx);
-  if (model.ErrorCode != 0) {
-    state.SkipWithError("the sources do not compile");
+  auto first = read_train_facts(lines);
+  if (!first) {
+    state.SkipWithError("the train text does not read");
     return;
   }
   size_t bytes = 0;
   for (auto _ : state) {
-    const DriverDocuments d = driver_documents({route, train, train_records(ctx.records, train_bytes), posts}, settings);
+    auto facts = read_train_facts(lines);
+    const DriverDocuments d = driver_documents({route, train, std::move(*facts), posts}, settings);
     bytes = d.sheet.bytes.size();
     benchmark::DoNotOptimize(d.notes.bytes.data());
   }
@@ -75,8 +62,8 @@ void time_documents(benchmark::State& state, const std::vector<std::string_view>
 void BM_BuiltinDocuments(benchmark::State& state) {
   const auto text = builtin_train_text();
   const std::vector<std::string_view> lines(text.begin(), text.end());
-  time_documents(state, lines, encode_lines(builtin_line_text()), kBuiltinRouteName, kBuiltinTrainNumber,
-                 builtin_kilometre_stretches(), builtin_document_settings());
+  time_documents(state, lines, kBuiltinRouteName, kBuiltinTrainNumber, builtin_kilometre_stretches(),
+                 builtin_document_settings());
 }
 BENCHMARK(BM_BuiltinDocuments)->Unit(benchmark::kMillisecond);
 
@@ -84,8 +71,7 @@ void BM_LargeRouteDocuments(benchmark::State& state) {
   const std::vector<std::string> text = large_train_lines();
   const std::vector<std::string_view> lines(text.begin(), text.end());
   const std::vector<KilometreStretch> posts = {{0, 500000, 0, 1}, {500000, 1007000, 1500000, -1}};
-  time_documents(state, lines, "[generale]\r\nlunghezza percorso, 1000000\r\n[fine]\r\n", "Lunga", "1", posts,
-                 DocumentSettings{});
+  time_documents(state, lines, "Lunga", "1", posts, DocumentSettings{});
 }
 BENCHMARK(BM_LargeRouteDocuments)->Unit(benchmark::kMillisecond);
 

@@ -100,8 +100,6 @@ struct FieldPlace {
   int line = 0;
   int column = 0;
   int length = 0;
-
-  bool operator==(const FieldPlace&) const = default;
 };
 
 // A record as the readers entered it: where its keyword stands, the

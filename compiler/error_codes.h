@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 namespace scenario {
 
@@ -175,26 +174,6 @@ enum class ErrorStage { kRecord, kNoGrid, kCabCodePass, kFinalCheck, kWarning };
   X(kSlowdownsLeftOff, 362, false, kWarning,                                                                           \
     "the train has more slowdowns than the 27 rows of the slowdown order, and the order leaves off the rest",         \
     "give the train no more than 27 slowdowns, or hand the driver the rest on a second order")                        \
-  X(kSettingsDecimalComma, 363, false, kWarning,                                                                       \
-    "a line of the document settings writes minutes with a decimal comma, which also separates its values",            \
-    "write the minutes with a point, \"1.5\"")                                                                      \
-  X(kSettingsNamesNothing, 364, false, kWarning,                                                                       \
-    "a line of the document settings names a station or a slowdown the train does not have, so it sets nothing",     \
-    "write the station's name as the train source gives it, or the number of one of its slowdowns")                 \
-  X(kSettingsKeyAfterValue, 365, false, kWarning,                                                                      \
-    "a line of the document settings gives its value before its key, and is passed over",                             \
-    "write the key first: \"key, value\"")                                                                          \
-  X(kSettingsUnknownKey, 366, false, kWarning, "a line of the document settings has no key they know, and is passed over", \
-    "write one of the keys docs/document-settings.md lists, then a comma and the value")                              \
-  X(kSettingsValueUnread, 367, false, kWarning,                                                                        \
-    "a line of the document settings has a value its key cannot take, and is passed over",                           \
-    "write the value as docs/document-settings.md gives it for the key")                                              \
-  X(kSettingsGivenAgain, 368, false, kWarning,                                                                         \
-    "a setting of the document settings is given again, and only one of its lines counts",                           \
-    "leave out the line that does not count, or give each station or slowdown its own line")                          \
-  X(kSheetTimeInMinutes, 369, false, kWarning,                                                                         \
-    "a station's time has seconds, and the timetable sheet shows hours and minutes only",                             \
-    "give the station a time in whole minutes, or leave the sheet's time as shown")                                   \
   X(kTimetableTooFast, 370, false, kWarning,                                                                           \
     "a station's time leaves the train less time than its fastest run needs from the station before it",               \
     "give the station a later time, or the station before it an earlier one; scenario timing shows every margin")      \
@@ -212,14 +191,6 @@ enum class ErrorStage { kRecord, kNoGrid, kCabCodePass, kFinalCheck, kWarning };
 // compiler/error_table.h: a train source of one speed limit, or the line source of a
 // 10000 m route), example_both, or example_no_line_source; repeat_line asks
 // for one of its lines many times, each further along the line.
-// The train source of the examples of the document settings' warnings: one
-// station, Borgo, and its speed limit.
-namespace scenario {
-inline constexpr std::string_view kDocumentsExampleTrain =
-    "[generale]\n[vel_limite]\nvelocita, 0, 100\n[stazioni]\n"
-    "stazione, 1000, 2, 200, 0,0,0, 0,0,0, 0,0,0, 0, 12,10,0, Borgo\n[fine]";
-}  // namespace scenario
-
 // X(constant, cause, example)
 #define SCENARIO_ERROR_EXAMPLES(X)                                                                                     \
   X(kRouteTooLong, "the \"lunghezza percorso\" record gives more metres than the simulator's longest route",           \
@@ -429,21 +400,6 @@ inline constexpr std::string_view kDocumentsExampleTrain =
                  "[generale]\n[vel_limite]\nvelocita, 0, 100\n[rallentamenti]\n"                                      \
                  "rallentamento, 3000, 60, 300, 0, 0, 0\n[fine]")                                                      \
         .repeat_line(kTrainExample, 4, 28, 3000))                                                                      \
-  X(kSettingsDecimalComma, "recovery minutes written \"1,0\" read as 1 minute at a station called \"0, Borgo\"",   \
-    example_train(kDocumentsExampleTrain).with_settings("recupero, 1,0, Borgo"))                                     \
-  X(kSettingsNamesNothing, "a recovery for a station the train source spells otherwise",                             \
-    example_train(kDocumentsExampleTrain).with_settings("recupero, 1.0, Borgoo"))                                    \
-  X(kSettingsKeyAfterValue, "the classification written before its key",                                            \
-    example_train(kDocumentsExampleTrain).with_settings("INTERCITY, classificazione"))                               \
-  X(kSettingsUnknownKey, "a misspelt key", example_train(kDocumentsExampleTrain).with_settings("recupro, 1.0, Borgo")) \
-  X(kSettingsValueUnread, "a top speed that is no whole number of km/h",                                             \
-    example_train(kDocumentsExampleTrain).with_settings("velocita massima, veloce"))                                 \
-  X(kSettingsGivenAgain, "two lines give the classification; the later one counts",                                  \
-    example_train(kDocumentsExampleTrain).with_settings("classificazione, REGIONALE\nclassificazione, INTERCITY"))   \
-  X(kSheetTimeInMinutes, "a passing place at 12:20:30 shows as \"(12.20)\"",                                         \
-    example_train("[generale]\n[vel_limite]\nvelocita, 0, 100\n[stazioni]\n"                                         \
-                  "stazione, 1000, 2, 200, 0,0,0, 0,0,0, 0,0,0, 0, 12,10,0, Borgo\n"                                   \
-                  "stazione, 6000, 30, 200, 0,0,0, 0,0,0, 0,0,0, 0, 12,20,30, Poggio\n[fine]"))                        \
   X(kTimetableTooFast,                                                                                                 \
     "two stations 7 km apart are given one minute, which no train starting from a stop can keep",                      \
     example_train("[generale]\n[vel_limite]\nvelocita, 0, 100\n[stazioni]\n"                                         \

@@ -112,10 +112,6 @@ ExampleTexts example_texts(const ErrorExample& example) {
   ExampleTexts out;
   if (!example.no_line_source) out.line = source_text(example, kLineExample);
   out.train = source_text(example, kTrainExample);
-  if (!example.settings.empty()) {
-    out.settings.emplace();
-    for (std::string_view line : lines_of(example.settings)) out.settings->append(line).append("\r\n");
-  }
   return out;
 }
 

@@ -21,9 +21,7 @@ enum ExampleSource { kLineExample, kTrainExample };
 // line source and of the train source, lines separated by "\n". An empty
 // text stands for the companion (companion_example_source); an example may
 // instead have no line source file at all. One line of one source may stand
-// for many: repeated times, its first number raised by step each time. A
-// warning of the driver documents' settings comes with the settings file
-// beside the sources (with_settings).
+// for many: repeated times, its first number raised by step each time.
 struct ErrorExample {
   std::string_view line_source;
   std::string_view train_source;
@@ -32,7 +30,6 @@ struct ErrorExample {
   int repeated_line = 0;  // 0-based index of the line in its source's text
   int times = 0;          // 0: no line is repeated
   int step = 0;           // metres added to the line's first number each time
-  std::string_view settings{};  // the document settings beside the sources; empty: no settings file
 
   [[nodiscard]] constexpr ErrorExample repeat_line(ExampleSource source, int line, int count, int metres) const {
     ErrorExample e = *this;
@@ -40,12 +37,6 @@ struct ErrorExample {
     e.repeated_line = line;
     e.times = count;
     e.step = metres;
-    return e;
-  }
-
-  [[nodiscard]] constexpr ErrorExample with_settings(std::string_view text) const {
-    ErrorExample e = *this;
-    e.settings = text;
     return e;
   }
 };
@@ -81,12 +72,10 @@ struct ErrorInfo {
 // The sources of an example as the compiler reads them: Windows-1252 text
 // with CR LF line ends, the companion where the example leaves a source
 // empty, the repeated line written out. line is empty when the example has
-// no line source file; settings is empty when the example has no settings
-// file.
+// no line source file.
 struct ExampleTexts {
   std::optional<std::string> line;
   std::string train;
-  std::optional<std::string> settings;
 };
 [[nodiscard]] ExampleTexts example_texts(const ErrorExample& example);
 

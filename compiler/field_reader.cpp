@@ -42,21 +42,6 @@ std::optional<Field> FieldReader::read(bool numeric) {
   return f;
 }
 
-FieldTexts::FieldTexts(std::string_view data) : data_(data) {
-  starts_.push_back(0);
-  for (size_t i = 0; i < data.size(); ++i) {
-    if (data[i] == '\r' && i + 1 < data.size() && data[i + 1] == '\n') ++i;
-    if (data[i] == '\r' || data[i] == '\n') starts_.push_back(i + 1);
-  }
-}
-
-std::optional<std::string_view> FieldTexts::at(int line, int column, int length) const {
-  if (line < 1 || column < 1 || length < 0 || static_cast<size_t>(line) > starts_.size()) return std::nullopt;
-  const size_t begin = starts_[static_cast<size_t>(line) - 1] + static_cast<size_t>(column) - 1;
-  if (begin > data_.size() || data_.size() - begin < static_cast<size_t>(length)) return std::nullopt;
-  return data_.substr(begin, static_cast<size_t>(length));
-}
-
 std::optional<int64_t> parse_number(std::string_view text) {
   if (text.empty()) return 0;
   size_t i = 0;

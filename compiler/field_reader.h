@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
-#include <vector>
 #include <string>
 #include <string_view>
 
@@ -77,20 +76,6 @@ class FieldReader {
   size_t pos_ = 0;
   size_t line_start_ = 0;  // where the current line begins
   uint64_t line_ = 1;
-};
-
-// The fields of a text found again by the place the reader gave them: the
-// lines end where the reader ends them (CR LF, CR or LF), a column counts
-// bytes from 1.
-class FieldTexts {
- public:
-  explicit FieldTexts(std::string_view data);
-  // The `length` bytes at line and column; empty when the text has no such place.
-  [[nodiscard]] std::optional<std::string_view> at(int line, int column, int length) const;
-
- private:
-  std::string_view data_;
-  std::vector<size_t> starts_;  // where each line begins
 };
 
 // The length of the line end that begins at pos: 2 for CR LF, 1 for a bare

@@ -110,8 +110,7 @@ void diagnose_input(std::string_view input) {
   if (auto f = tool::fatal_diagnostic(result)) diagnostics.push_back(*f);
   if (pair.train) {
     const auto documents = tool::document_check(
-        {line_file, train_file, *pair.train, &ctx.records, "", "", std::string(kRouteName), std::string(kTrainNumber),
-         &model},
+        {line_file, train_file, *pair.train, "", "", std::string(kRouteName), std::string(kTrainNumber), &model},
         [&diagnostics](tool::Diagnostic d) { diagnostics.push_back(std::move(d)); });
     if (documents) check_documents(*documents);
   }

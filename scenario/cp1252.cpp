@@ -106,18 +106,4 @@ bool looks_like_utf8(std::string_view bytes) {
   return multi;
 }
 
-std::string utf8_to_cp1252_marked(std::string_view utf8) {
-  if (auto bytes = utf8_to_cp1252(utf8)) return std::move(*bytes);
-  std::string out;
-  size_t i = 0;
-  while (i < utf8.size()) {
-    size_t end = i + 1;
-    while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) ++end;
-    const auto c = utf8_to_cp1252(utf8.substr(i, end - i));
-    out += c ? *c : std::string("?");
-    i = end;
-  }
-  return out;
-}
-
 }  // namespace scenario

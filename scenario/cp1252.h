@@ -13,10 +13,6 @@ namespace scenario {
 // UTF-8 or holds a character the code page does not have.
 std::optional<std::string> utf8_to_cp1252(std::string_view utf8);
 
-// Converts UTF-8 text to Windows-1252, every character the code page lacks
-// (or byte that is no UTF-8) written as "?".
-std::string utf8_to_cp1252_marked(std::string_view utf8);
-
 // Converts Windows-1252 text to UTF-8. The five bytes the code page leaves
 // undefined (81, 8D, 8F, 90, 9D hex) map to the control characters of the
 // same number, so every byte converts.

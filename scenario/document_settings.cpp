@@ -1,10 +1,6 @@
 #include "scenario/document_settings.h"
 
-#include <algorithm>
-#include <array>
 #include <charconv>
-
-#include "compiler/error_codes.h"
 
 #include "scenario/line_list.h"
 #include "scenario/text_file.h"
@@ -13,44 +9,17 @@ namespace scenario {
 
 namespace {
 
-// A part of a line: its text (spaces around it dropped) and where it
-// starts, in characters from 1.
-struct Piece {
-  std::string_view text;
-  int column = 1;
-  [[nodiscard]] FieldPlace place(int line) const { return {line, column, characters(text)}; }
-  static int characters(std::string_view utf8) {
-    int n = 0;
-    for (char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return n;
-  }
-};
-
-bool is_space(char c) { return c == ' ' || c == '\t'; }
-
-// The piece of `text` (which starts at column) with its spaces dropped.
-Piece trimmed_piece(std::string_view text, int column) {
-  while (!text.empty() && is_space(text.front())) {
-    text.remove_prefix(1);
-    ++column;
-  }
-  while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
-  return {text, column};
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
 }
 
-// The first comma-separated piece and the rest after its comma; no rest
-// (column 0) when there is no comma.
-struct Split {
-  Piece first;
-  Piece rest;
-  int comma = 0;  // the comma's column; 0 without one
-};
-Split first_field(const Piece& p) {
-  const size_t comma = p.text.find(',');
-  if (comma == std::string_view::npos) return {trimmed_piece(p.text, p.column), {{}, 0}, 0};
-  const int comma_column = p.column + Piece::characters(p.text.substr(0, comma));
-  return {trimmed_piece(p.text.substr(0, comma), p.column), trimmed_piece(p.text.substr(comma + 1), comma_column + 1),
-          comma_column};
+// The value's first field and the rest after its comma.
+std::pair<std::string_view, std::string_view> first_field(std::string_view value) {
+  const size_t comma = value.find(',');
+  if (comma == std::string_view::npos) return {trimmed(value), {}};
+  return {trimmed(value.substr(0, comma)), trimmed(value.substr(comma + 1))};
 }
 
 std::optional<int> whole_number(std::string_view s) {
@@ -60,24 +29,28 @@ std::optional<int> whole_number(std::string_view s) {
   return v;
 }
 
-bool all_digits(std::string_view s) {
-  return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-// Minutes with at most one decimal after a point, "1.0", "2", "-0.5", as tenths.
+// Minutes with at most one decimal, "1.0", "2", "-0.5", as tenths.
 std::optional<int> minutes_in_tenths(std::string_view s) {
   const bool negative = !s.empty() && s.front() == '-';
   if (negative) s.remove_prefix(1);
-  const size_t point = s.find('.');
+  const size_t point = s.find_first_of(".,");
   const std::string_view whole = s.substr(0, point);
   std::string_view tenth = point == std::string_view::npos ? std::string_view("0") : s.substr(point + 1);
   if (tenth.empty()) tenth = "0";
-  if (!all_digits(whole) || !all_digits(tenth) || tenth.size() != 1) return std::nullopt;
   const auto w = whole_number(whole);
-  if (!w || *w > 9999) return std::nullopt;
-  const int tenths = *w * 10 + (tenth.front() - '0');
+  const auto t = whole_number(tenth);
+  if (!w || *w < 0 || *w > 9999 || !t || tenth.size() != 1 || *t < 0) return std::nullopt;
+  const int tenths = *w * 10 + *t;
   return negative ? -tenths : tenths;
 }
+
+using Reader = bool (*)(std::string_view value, DocumentSettings& s);
+
+struct Key {
+  std::string_view name;
+  std::string_view expects;  // what the value must be, for the message
+  Reader read;
+};
 
 bool read_speed(std::string_view value, std::optional<int>& into) {
   const auto v = whole_number(value);
@@ -86,145 +59,67 @@ bool read_speed(std::string_view value, std::optional<int>& into) {
   return true;
 }
 
-// What reading one line found besides its setting.
-struct LineRead {
-  int line = 0;
-  std::vector<SettingsProblem>* problems = nullptr;
-  void problem(int32_t code, const Piece& at, std::string message) const {
-    if (problems) problems->push_back({line, at.column, Piece::characters(at.text), code, std::move(message)});
-  }
-};
-
-// Reads the value of a key into the settings; false when it does not read.
-using Reader = bool (*)(const Piece& value, const LineRead& l, DocumentSettings& s);
-
-struct Key {
-  std::string_view name;
-  std::string_view expects;  // what the value must be, for the message
-  Reader read;
-  bool single = true;  // one setting: a later line replaces an earlier one
-};
-
-// A recovery: "1.0, Valdimora"; minutes written with a decimal comma,
-// "1,0, Valdimora", are read as meant and told.
-bool read_recovery(const Piece& value, const LineRead& l, DocumentSettings& s) {
-  Split parts = first_field(value);
-  auto tenths = minutes_in_tenths(parts.first.text);
-  if (tenths && parts.first.text.find('.') == std::string_view::npos && parts.rest.column > 0) {
-    const Split after = first_field(parts.rest);
-    if (all_digits(after.first.text) && after.rest.column > 0 && !after.rest.text.empty()) {
-      const std::string written = std::string(parts.first.text) + "," + std::string(after.first.text);
-      const Piece comma{std::string_view(",").substr(0, 1), parts.comma};
-      const auto meant = after.first.text.size() == 1
-                             ? minutes_in_tenths(std::string(parts.first.text) + "." + std::string(after.first.text))
-                             : std::nullopt;
-      if (!meant) {
-        l.problem(error::kSettingsDecimalComma, comma,
-                  "the minutes \"" + written +
-                      "\" are written with a decimal comma, which also separates the values, and have more than one "
-                      "decimal: the line is passed over");
-        return true;
-      }
-      l.problem(error::kSettingsDecimalComma, comma,
-                "the minutes \"" + written + "\" are written with a decimal comma, which also separates the values; read as " +
-                    std::string(parts.first.text) + "." + std::string(after.first.text));
-      tenths = meant;
-      parts.rest = after.rest;
-    }
-  }
-  if (!tenths || parts.rest.text.empty()) return false;
-  s.recoveries.push_back({std::string(parts.rest.text), *tenths, parts.rest.place(l.line)});
-  return true;
-}
-
-bool read_prescriptions(const Piece& value, const LineRead& l, DocumentSettings& s) {
-  const Split parts = first_field(value);
-  const auto n = whole_number(parts.first.text);
-  if (!n || *n < 1 || parts.rest.text.empty()) return false;
-  s.prescriptions.push_back({*n, std::string(parts.rest.text), parts.first.place(l.line)});
-  return true;
-}
-
-bool read_slowdown_stations(const Piece& value, const LineRead& l, DocumentSettings& s) {
-  const Split parts = first_field(value);
-  const auto n = whole_number(parts.first.text);
-  if (!n || *n < 1 || parts.rest.text.empty()) return false;
-  s.slowdown_stations.push_back(
-      {*n, std::string(parts.rest.text), parts.first.place(l.line), parts.rest.place(l.line)});
-  return true;
-}
-
 constexpr Key kKeys[] = {
-    {"classificazione", "a text", [](const Piece& v, const LineRead& l, DocumentSettings& s) {
-       s.classification = v.text;
-       s.places.classification = v.place(l.line);
+    {"classificazione", "a text", [](std::string_view v, DocumentSettings& s) {
+       s.classification = v;
        return true;
      }},
-    {"massa bloccata", "a text", [](const Piece& v, const LineRead& l, DocumentSettings& s) {
-       s.locked_mass = v.text;
-       s.places.locked_mass = v.place(l.line);
+    {"massa bloccata", "a text", [](std::string_view v, DocumentSettings& s) {
+       s.locked_mass = v;
        return true;
      }},
-    {"categoria", "a text", [](const Piece& v, const LineRead& l, DocumentSettings& s) {
-       s.category = std::string(v.text);
-       s.places.category = v.place(l.line);
+    {"categoria", "a text", [](std::string_view v, DocumentSettings& s) {
+       s.category = std::string(v);
        return true;
      }},
-    {"velocita massima", "a speed in km/h", [](const Piece& v, const LineRead& l, DocumentSettings& s) {
-       if (!read_speed(v.text, s.top_speed)) return false;
-       s.places.top_speed = v.place(l.line);
-       return true;
+    {"velocita massima", "a speed in km/h", [](std::string_view v, DocumentSettings& s) {
+       return read_speed(v, s.top_speed);
      }},
-    {"velocita senza ripetizione", "a speed in km/h", [](const Piece& v, const LineRead&, DocumentSettings& s) {
+    {"velocita senza ripetizione", "a speed in km/h", [](std::string_view v, DocumentSettings& s) {
        std::optional<int> speed;
-       if (!read_speed(v.text, speed)) return false;
+       if (!read_speed(v, speed)) return false;
        s.speed_without_repetition = *speed;
        return true;
      }},
-    {"linea", "a text", [](const Piece& v, const LineRead& l, DocumentSettings& s) {
-       s.line_name = std::string(v.text);
-       s.places.line_name = v.place(l.line);
+    {"linea", "a text", [](std::string_view v, DocumentSettings& s) {
+       s.line_name = std::string(v);
        return true;
      }},
-    {"recupero", "minutes and a station, \"1.0, Valdimora\"", read_recovery, false},
-    {"prescrizioni", "a slowdown's number and letters, \"2, B-C\"", read_prescriptions, false},
-    {"fra le stazioni", "a slowdown's number and the text of its stations, \"2, Borgo - Villa\"",
-     read_slowdown_stations, false},
-    {"nota in calce", "a text", [](const Piece& v, const LineRead& l, DocumentSettings& s) {
-       s.footnote = v.text;
-       s.places.footnote = v.place(l.line);
+    {"recupero", "minutes and a station, \"1.0, Valdimora\"", [](std::string_view v, DocumentSettings& s) {
+       const auto [minutes, station] = first_field(v);
+       const auto tenths = minutes_in_tenths(minutes);
+       if (!tenths || station.empty()) return false;
+       s.recoveries.push_back({std::string(station), *tenths});
        return true;
      }},
-    {"modifica", "a text", [](const Piece& v, const LineRead&, DocumentSettings& s) {
-       s.changes.emplace_back(v.text);
-       return true;
-     }, false},
-    {"paragrafo", "a text", [](const Piece& v, const LineRead&, DocumentSettings& s) {
-       s.paragraphs.emplace_back(v.text);
-       return true;
-     }, false},
-    {"ringraziamenti", "a text", [](const Piece& v, const LineRead&, DocumentSettings& s) {
-       s.thanks = v.text;
+    {"prescrizioni", "a slowdown's number and letters, \"2, B-C\"", [](std::string_view v, DocumentSettings& s) {
+       const auto [number, letters] = first_field(v);
+       const auto n = whole_number(number);
+       if (!n || *n < 1 || letters.empty()) return false;
+       s.prescriptions.push_back({*n, std::string(letters)});
        return true;
      }},
-    {"autore", "a text", [](const Piece& v, const LineRead&, DocumentSettings& s) {
-       s.author = v.text;
+    {"nota in calce", "a text", [](std::string_view v, DocumentSettings& s) {
+       s.footnote = v;
+       return true;
+     }},
+    {"modifica", "a text", [](std::string_view v, DocumentSettings& s) {
+       s.changes.emplace_back(v);
+       return true;
+     }},
+    {"paragrafo", "a text", [](std::string_view v, DocumentSettings& s) {
+       s.paragraphs.emplace_back(v);
+       return true;
+     }},
+    {"ringraziamenti", "a text", [](std::string_view v, DocumentSettings& s) {
+       s.thanks = v;
+       return true;
+     }},
+    {"autore", "a text", [](std::string_view v, DocumentSettings& s) {
+       s.author = v;
        return true;
      }},
 };
-
-constexpr auto key_names() {
-  std::array<std::string_view, std::size(kKeys)> names{};
-  for (size_t i = 0; i < std::size(kKeys); ++i) names[i] = kKeys[i].name;
-  return names;
-}
-constexpr auto kKeyNames = key_names();
-
-const Key* key_named(std::string_view name) {
-  for (const Key& k : kKeys)
-    if (k.name == name) return &k;
-  return nullptr;
-}
 
 // The built-in train's settings, one line of its file per literal.
 // clang-format off
@@ -261,8 +156,7 @@ constexpr std::string_view kBuiltinSettings[] = {
 
 DocumentSettings read_builtin_settings() {
   std::vector<SettingsProblem> problems;
-  const std::span<const std::string_view> lines = builtin_settings_text();
-  DocumentSettings settings = read_document_settings(lines.first(lines.size() - 1), &problems);
+  DocumentSettings settings = read_document_settings(builtin_settings_text(), &problems);
   if (!problems.empty()) built_in_document_fault("document settings", problems.front().message);
   return settings;
 }
@@ -283,82 +177,32 @@ std::string settings_file_name(std::string_view route, std::string_view train) {
   return std::string(route) + "_" + std::string(train) + "_documenti.txt";
 }
 
-std::span<const std::string_view> settings_keys() { return kKeyNames; }
-
 DocumentSettings read_document_settings(std::span<const std::string_view> lines,
                                         std::vector<SettingsProblem>* problems) {
   DocumentSettings s;
-  // The line that last gave each single setting.
-  std::array<FieldPlace, std::size(kKeys)> given{};
   int number = 0;
-  for (std::string_view text : lines) {
+  for (std::string_view line : lines) {
     ++number;
-    const Piece line = trimmed_piece(text, 1);
-    if (line.text.empty()) continue;
-    const LineRead l{number, problems};
-    const Split split = first_field(line);
-    const Piece& key = split.first;
-    const Key* found = key_named(key.text);
+    if (line == kEndMarker) break;
+    if (trimmed(line).empty()) continue;
+    const auto [key, value] = first_field(line);
+    const Key* found = nullptr;
+    for (const Key& k : kKeys) {
+      if (k.name == key) found = &k;
+    }
+    auto problem = [&](std::string message) {
+      if (problems) problems->push_back({number, std::move(message)});
+    };
+    // Appended piece by piece: g++ 12 warns falsely of "\"" + std::string.
+    std::string named = "\"";
+    named.append(key).append("\"");
     if (!found) {
-      // A key after the value: "INTERCITY, classificazione".
-      std::optional<Piece> later;
-      for (Split rest = split; rest.rest.column > 0 && !later;) {
-        rest = first_field(rest.rest);
-        if (key_named(rest.first.text)) later = rest.first;
-      }
-      if (later) {
-        l.problem(error::kSettingsKeyAfterValue, *later,
-                  "the key \"" + std::string(later->text) + "\" stands after its value; the line is passed over");
-      } else {
-        const size_t before = problems ? problems->size() : 0;
-        l.problem(error::kSettingsUnknownKey, key,
-                  "\"" + std::string(key.text) + "\" is no key of the document settings" +
-                      (split.comma == 0 ? " (the line has no comma after a key)" : "") + "; the line is passed over");
-        if (problems && problems->size() > before) problems->back().unknown_key = std::string(key.text);
-      }
-      continue;
+      problem(named.append(" is no key of the document settings"));
+    } else if (!found->read(value, s)) {
+      named.append(" needs ").append(found->expects).append(", not \"").append(value).append("\"");
+      problem(std::move(named));
     }
-    const Piece value = split.comma == 0 ? Piece{{}, key.column + Piece::characters(key.text)} : split.rest;
-    if (split.comma == 0 || !found->read(value, l, s)) {
-      l.problem(error::kSettingsValueUnread, split.comma == 0 ? key : value,
-                "\"" + std::string(found->name) + "\" needs " + std::string(found->expects) + ", not \"" +
-                    std::string(value.text) + "\"; the line is passed over");
-      continue;
-    }
-    const size_t k = static_cast<size_t>(found - kKeys);
-    if (found->single && given[k].line > 0) {
-      // The earlier line no longer counts.
-      if (problems)
-        problems->push_back({given[k].line, given[k].column, given[k].length, error::kSettingsGivenAgain,
-                             "\"" + std::string(found->name) + "\" is given again on line " + std::to_string(number) +
-                                 ", which counts instead of this line"});
-    }
-    given[k] = key.place(number);
   }
-  // A station's recovery or a slowdown's stations given again: the last line counts.
-  auto given_again = [&](const FieldPlace& earlier, int later, std::string what) {
-    if (problems)
-      problems->push_back({earlier.line, earlier.column, earlier.length, error::kSettingsGivenAgain,
-                           what + " is given again on line " + std::to_string(later) +
-                               ", which counts instead of this line"});
-  };
-  for (size_t i = 0; i < s.recoveries.size(); ++i)
-    for (size_t j = i + 1; j < s.recoveries.size(); ++j)
-      if (s.recoveries[j].station == s.recoveries[i].station) {
-        given_again(s.recoveries[i].station_at, s.recoveries[j].station_at.line,
-                    "the recovery at \"" + s.recoveries[i].station + "\"");
-        break;
-      }
-  for (size_t i = 0; i < s.slowdown_stations.size(); ++i)
-    for (size_t j = i + 1; j < s.slowdown_stations.size(); ++j)
-      if (s.slowdown_stations[j].slowdown == s.slowdown_stations[i].slowdown) {
-        given_again(s.slowdown_stations[i].at, s.slowdown_stations[j].at.line,
-                    "the stations of slowdown " + std::to_string(s.slowdown_stations[i].slowdown));
-        break;
-      }
-  if (problems)
-    std::stable_sort(problems->begin(), problems->end(),
-                     [](const SettingsProblem& a, const SettingsProblem& b) { return a.line < b.line; });
   return s;
 }
 

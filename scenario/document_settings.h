@@ -13,15 +13,12 @@
 #include <string_view>
 #include <vector>
 
-#include "compiler/compile_context.h"
-
 namespace scenario {
 
 // Recovery minutes the timetable allows at a station.
 struct RecoverySetting {
   std::string station;  // as the train source names it
   int tenths = 0;       // tenths of a minute
-  FieldPlace station_at{};  // where the settings file gives the station
 
   bool operator==(const RecoverySetting&) const = default;
 };
@@ -30,27 +27,8 @@ struct RecoverySetting {
 struct PrescriptionSetting {
   int slowdown = 0;     // its number in the order, 1 for the first record
   std::string letters;  // "B-C"
-  FieldPlace at{};      // where the settings file gives the number
 
   bool operator==(const PrescriptionSetting&) const = default;
-};
-
-// The text of a slowdown's row of the order in place of the stations
-// around it ("fra le stazioni, 2, Larici - Roccavento").
-struct StationsSetting {
-  int slowdown = 0;  // its number in the order
-  std::string text;
-  FieldPlace at{};       // where the settings file gives the number
-  FieldPlace text_at{};  // and the text
-
-  bool operator==(const StationsSetting&) const = default;
-};
-
-// Where the settings file gives each single setting; line 0 where it does not.
-struct SettingPlaces {
-  FieldPlace classification, locked_mass, category, top_speed, line_name, footnote;
-
-  bool operator==(const SettingPlaces&) const = default;
 };
 
 struct DocumentSettings {
@@ -62,13 +40,11 @@ struct DocumentSettings {
   std::optional<std::string> line_name;      // default "FIRST - LAST" station
   std::vector<RecoverySetting> recoveries;   // by station name
   std::vector<PrescriptionSetting> prescriptions;
-  std::vector<StationsSetting> slowdown_stations;  // by slowdown number; the last line counts
   std::string footnote;                      // under every page of the run
   std::vector<std::string> changes;          // the notes: what this release changes
   std::vector<std::string> paragraphs;       // the notes' prose; a summary when none
   std::string thanks;
   std::string author;
-  SettingPlaces places{};
 
   bool operator==(const DocumentSettings&) const = default;
 };
@@ -80,30 +56,16 @@ struct DocumentSettings {
 // The settings file's name beside the sources of a train.
 [[nodiscard]] std::string settings_file_name(std::string_view route, std::string_view train);
 
-// A line of the file that does not read as it stands, with its warning
-// code (363 to 368 of compiler/error_codes.h) and the place it concerns:
-// columns count characters from 1.
+// A line of the file that does not read.
 struct SettingsProblem {
   int line = 0;  // 1-based
-  int column = 1;
-  int length = 0;  // characters of what is concerned; 0 when not known
-  int32_t code = 0;
   std::string message;
-  // For a key the file does not know: the text that stands where a key
-  // should, so that the nearest key can be offered.
-  std::string unknown_key{};
 };
 
-// The keys the settings file knows, as written.
-[[nodiscard]] std::span<const std::string_view> settings_keys();
-
 // Reads the lines of a settings file (UTF-8, without line ends). Empty
-// lines are passed over. Every other line is read into its setting, or is
-// passed over (an unknown key, a value that does not read) with its problem
-// in `problems`, the setting keeping its default; a value read otherwise
-// than written (minutes with a decimal comma) and a setting given again
-// are read, with their problem too. A setting given more than once counts
-// as its last line gives it. Problems come in the order of the lines.
+// lines are passed over, and so is a line with no known key or a value that
+// does not read: its problem goes to `problems`, and the setting keeps its
+// default.
 [[nodiscard]] DocumentSettings read_document_settings(std::span<const std::string_view> lines,
                                                       std::vector<SettingsProblem>* problems = nullptr);
 

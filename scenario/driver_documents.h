@@ -12,7 +12,7 @@
 #include "scenario/document_settings.h"
 #include "scenario/kilometre_posts.h"
 #include "scenario/text_file.h"
-#include "scenario/train_records.h"
+#include "scenario/train_facts.h"
 
 namespace scenario {
 
@@ -20,7 +20,7 @@ namespace scenario {
 struct DocumentSources {
   std::string route;   // for the file names
   std::string train;   // the train number
-  TrainRecords records;  // the train source's records, with their places
+  TrainFacts facts;    // the train source's records
   std::vector<KilometreStretch> posts;  // empty: the posts are the metres
 };
 

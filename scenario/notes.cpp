@@ -27,13 +27,13 @@ std::string count_of(size_t n, std::string_view one, std::string_view many) {
 
 }  // namespace
 
-std::string run_summary(const TrainRecords& facts, std::string_view train_number) {
+std::string run_summary(const TrainFacts& facts, std::string_view train_number) {
   std::string text = "Il treno " + std::string(train_number);
   if (facts.stations.empty()) return text + " non ha località di servizio.";
-  const StationRecord& first = facts.stations.front();
-  const StationRecord& last = facts.stations.back();
+  const StationFact& first = facts.stations.front();
+  const StationFact& last = facts.stations.back();
   const size_t stops =
-      static_cast<size_t>(std::count_if(facts.stations.begin(), facts.stations.end(), [](const StationRecord& s) {
+      static_cast<size_t>(std::count_if(facts.stations.begin(), facts.stations.end(), [](const StationFact& s) {
         return s.is_stop();
       }));
   text += " parte da " + first.name;
@@ -47,7 +47,7 @@ std::string run_summary(const TrainRecords& facts, std::string_view train_number
   return text;
 }
 
-std::vector<std::string> notes_lines(const TrainRecords& facts, const DocumentSettings& settings,
+std::vector<std::string> notes_lines(const TrainFacts& facts, const DocumentSettings& settings,
                                      std::string_view line_name, std::string_view train_number) {
   std::vector<std::string> lines;
   lines.push_back("Scenario " + std::string(line_name) + ", treno " + std::string(train_number) +

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "scenario/document_settings.h"
-#include "scenario/train_records.h"
+#include "scenario/train_facts.h"
 
 namespace scenario {
 
@@ -18,10 +18,10 @@ namespace scenario {
 inline constexpr size_t kLongestParagraph = 732;
 
 // "Il treno 731 parte da Corvale alle 12.05 ...": the run in one paragraph.
-[[nodiscard]] std::string run_summary(const TrainRecords& facts, std::string_view train_number);
+[[nodiscard]] std::string run_summary(const TrainFacts& facts, std::string_view train_number);
 
 // The lines of the notes.
-[[nodiscard]] std::vector<std::string> notes_lines(const TrainRecords& facts, const DocumentSettings& settings,
+[[nodiscard]] std::vector<std::string> notes_lines(const TrainFacts& facts, const DocumentSettings& settings,
                                                    std::string_view line_name, std::string_view train_number);
 
 }  // namespace scenario

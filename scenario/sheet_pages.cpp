@@ -56,35 +56,31 @@ int room_after(const Column& c, std::string_view prefix) { return cell_room(c) -
 SheetTitle fitted_title(const SheetTitle& t, CutLog& cuts) {
   SheetTitle f;
   f.train_number = cuts.text(t.train_number, room_after(kTitleTrainColumns[0], kTrainPrefix), "train number");
-  f.from = cuts.text(t.from, room_after(kTitleTrainColumns[1], kFromPrefix), "departure", {t.from_at});
-  f.category = cuts.text(t.category, cell_room(kTitleTrainColumns[2]), "speed category", {t.category_at});
-  f.to = cuts.text(t.to, room_after(kTitleArrivalColumns[0], kToPrefix), "arrival", {t.to_at});
-  f.braked_mass = cuts.text(t.braked_mass, cell_room(kTitleArrivalColumns[1]), "braked mass", {t.braked_mass_at});
-  f.classification =
-      cuts.text(t.classification, cell_room(kBoxColumns[0]), "classification", {t.classification_at});
-  f.locked_mass = cuts.text(t.locked_mass, cell_room(kBoxColumns[2]), "locked mass", {t.locked_mass_at});
+  f.from = cuts.text(t.from, room_after(kTitleTrainColumns[1], kFromPrefix), "departure");
+  f.category = cuts.text(t.category, cell_room(kTitleTrainColumns[2]), "speed category");
+  f.to = cuts.text(t.to, room_after(kTitleArrivalColumns[0], kToPrefix), "arrival");
+  f.braked_mass = cuts.text(t.braked_mass, cell_room(kTitleArrivalColumns[1]), "braked mass");
+  f.classification = cuts.text(t.classification, cell_room(kBoxColumns[0]), "classification");
+  f.locked_mass = cuts.text(t.locked_mass, cell_room(kBoxColumns[2]), "locked mass");
   return f;
 }
 
-std::optional<int> fitted_speed(const std::optional<int>& v, CutLog& cuts, const ValueOrigin& from) {
+std::optional<int> fitted_speed(const std::optional<int>& v, CutLog& cuts) {
   if (!v) return v;
-  return static_cast<int>(cuts.number(*v, -99, kHighestSheetSpeed, "speed", from));
+  return static_cast<int>(cuts.number(*v, -99, kHighestSheetSpeed, "speed"));
 }
 
 // Every cell of a row within its column.
-SheetRow fitted_row(const TimetableEntry& e, CutLog& cuts) {
-  SheetRow row = e.row;
-  row.speed_limit = fitted_speed(row.speed_limit, cuts, e.speed_from);
-  row.running_speed = fitted_speed(row.running_speed, cuts, e.speed_from);
-  row.further_speed = fitted_speed(row.further_speed, cuts, e.speed_from);
+SheetRow fitted_row(SheetRow row, CutLog& cuts) {
+  row.speed_limit = fitted_speed(row.speed_limit, cuts);
+  row.running_speed = fitted_speed(row.running_speed, cuts);
+  row.further_speed = fitted_speed(row.further_speed, cuts);
   if (row.chainage) {
-    row.chainage = static_cast<int32_t>(
-        cuts.number(*row.chainage, kLowestReading, kHighestReading, kKilometreCut, e.chainage_from));
+    row.chainage = static_cast<int32_t>(cuts.number(*row.chainage, kLowestReading, kHighestReading, kKilometreCut));
   }
-  row.location = cuts.text(row.location, cell_room(kSheetColumns[4]), "station name", {e.location_from});
+  row.location = cuts.text(row.location, cell_room(kSheetColumns[4]), "station name");
   if (row.recovery_tenths) {
-    row.recovery_tenths =
-        static_cast<int>(cuts.number(*row.recovery_tenths, -99, 999, "recovery minutes (tenths)", e.recovery_from));
+    row.recovery_tenths = static_cast<int>(cuts.number(*row.recovery_tenths, -99, 999, "recovery minutes (tenths)"));
   }
   return row;
 }
@@ -191,20 +187,19 @@ size_t run_pages(size_t entries) {
 }
 
 std::vector<std::string> layout_timetable_sheet(const SheetTitle& title, std::span<const TimetableEntry> entries,
-                                                std::string_view footnote, CutLog& cuts,
-                                                const ValueOrigin& footnote_at) {
+                                                std::string_view footnote, CutLog& cuts) {
   const SheetTitle t = fitted_title(title, cuts);
   // Each row is fitted once, so that a value cut on the row that ends a page
   // is logged once though the next page repeats it.
   std::vector<TimetableEntry> rows(entries.begin(), entries.end());
   for (TimetableEntry& e : rows) {
-    e.row = fitted_row(e, cuts);
+    e.row = fitted_row(std::move(e.row), cuts);
     // The speeds in force were logged on the row where their limit starts.
     for (int* v : {&e.in_force.limit, &e.in_force.running, &e.in_force.further}) {
       *v = std::clamp(*v, -99, kHighestSheetSpeed);
     }
   }
-  const std::string note = cuts.text(footnote, kSheetWidth - 2, "footnote", {footnote_at});
+  const std::string note = cuts.text(footnote, kSheetWidth - 2, "footnote");
   const size_t pages = run_pages(rows.size());
   std::vector<std::string> w;
   w.reserve(pages * 51 + 52);

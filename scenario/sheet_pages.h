@@ -24,8 +24,6 @@ struct SheetTitle {
   std::string braked_mass;     // "130%"
   std::string classification;  // "INTERCITY"
   std::string locked_mass;     // "800T"
-  // Where each was written, for what the boxes cut.
-  ValueOrigin from_at{}, to_at{}, category_at{}, braked_mass_at{}, classification_at{}, locked_mass_at{};
 };
 
 // The title of the blank page: placeholders where a train's data go.
@@ -51,7 +49,6 @@ inline constexpr std::string_view kKilometreCut = "kilometre reading (metres)";
 // of the run (none when empty).
 [[nodiscard]] std::vector<std::string> layout_timetable_sheet(const SheetTitle& title,
                                                               std::span<const TimetableEntry> entries,
-                                                              std::string_view footnote, CutLog& cuts,
-                                                              const ValueOrigin& footnote_at = {});
+                                                              std::string_view footnote, CutLog& cuts);
 
 }  // namespace scenario

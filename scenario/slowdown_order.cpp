@@ -29,29 +29,18 @@ constexpr std::string_view kPrescriptionsCtoE[] = {
 };
 constexpr std::string_view kNoPrescriptions = "---";
 
-NamePart part(const StationRecord& s) { return {s.name, in_train(s.name_field)}; }
-
-// The text of names joined by " - ", and where each was written.
-std::string joined(const std::vector<NamePart>& parts, CutSource& from) {
-  std::string text;
-  for (const NamePart& p : parts) text += (text.empty() ? "" : " - ") + p.name;
-  if (parts.size() == 1) from.origin = parts.front().origin;
-  if (parts.size() > 1) from.parts = parts;
-  return text;
-}
-
 // The stations a stretch lies between, or the one station it lies in.
-std::vector<NamePart> between_stations(const TrainRecords& f, int64_t start, int64_t end) {
-  const StationRecord* before = nullptr;
-  const StationRecord* after = nullptr;
-  for (const StationRecord& s : f.stations) {
-    if (start >= int64_t{s.position} - s.length / 2 && end <= int64_t{s.position} + s.length / 2) return {part(s)};
+std::string between_stations(const TrainFacts& f, int64_t start, int64_t end) {
+  const StationFact* before = nullptr;
+  const StationFact* after = nullptr;
+  for (const StationFact& s : f.stations) {
+    if (start >= int64_t{s.position} - s.length / 2 && end <= int64_t{s.position} + s.length / 2) return s.name;
     if (s.position <= start) before = &s;
     if (s.position >= end && !after) after = &s;
   }
-  if (before && after) return {part(*before), part(*after)};
-  if (before) return {part(*before)};
-  if (after) return {part(*after)};
+  if (before && after) return before->name + " - " + after->name;
+  if (before) return before->name;
+  if (after) return after->name;
   return {};
 }
 
@@ -62,24 +51,21 @@ int room_after(std::string_view lead, std::string_view tail = {}) {
   return kOrderWidth - static_cast<int>(lead.size() + tail.size());
 }
 
-std::string prescriptions_for(const SlowdownRecord& s, int number, std::span<const PrescriptionSetting> settings,
-                              ValueOrigin& from) {
+std::string prescriptions_for(const SlowdownFact& s, int number, std::span<const PrescriptionSetting> settings) {
   std::string letters = s.whole_train ? "A" : "";
   for (const PrescriptionSetting& p : settings) {
     if (p.slowdown != number) continue;
     if (!letters.empty()) letters += '-';
     letters += p.letters;
-    from = in_settings(p.at);
   }
   return letters;
 }
 
 SlowdownRow fitted_row(SlowdownRow r, CutLog& cuts) {
-  r.between = cuts.text(r.between, cell_room(kSlowdownColumns[1]), "stations of a slowdown", r.between_from);
-  r.speed = static_cast<int>(cuts.number(r.speed, -99, kHighestSlowdownSpeed, "slowdown speed", r.speed_from));
-  r.length = static_cast<int32_t>(cuts.number(r.length, -99999999, 999999999, "slowdown length", r.length_from));
-  r.prescriptions =
-      cuts.text(r.prescriptions, cell_room(kSlowdownColumns[5]), "prescriptions", {r.prescriptions_from});
+  r.between = cuts.text(r.between, cell_room(kSlowdownColumns[1]), "stations of a slowdown");
+  r.speed = static_cast<int>(cuts.number(r.speed, -99, kHighestSlowdownSpeed, "slowdown speed"));
+  r.length = static_cast<int32_t>(cuts.number(r.length, -99999999, 999999999, "slowdown length"));
+  r.prescriptions = cuts.text(r.prescriptions, cell_room(kSlowdownColumns[5]), "prescriptions");
   return r;
 }
 
@@ -106,76 +92,49 @@ std::optional<std::string> format_slowdown_row(const std::optional<SlowdownRow>&
   return format_table_row(" ", kSlowdownColumns, cells);
 }
 
-std::vector<SlowdownRow> slowdown_rows(const TrainRecords& facts, const std::vector<KilometreStretch>& posts,
-                                       std::span<const PrescriptionSetting> prescriptions,
-                                       std::span<const StationsSetting> stations) {
+std::vector<SlowdownRow> slowdown_rows(const TrainFacts& facts, const std::vector<KilometreStretch>& posts,
+                                       std::span<const PrescriptionSetting> prescriptions) {
   std::vector<SlowdownRow> rows;
   rows.reserve(facts.slowdowns.size());
   int number = 1;
-  for (const SlowdownRecord& s : facts.slowdowns) {
-    SlowdownRow row;
-    row.number = number;
-    row.between = joined(between_stations(facts, s.position, int64_t{s.position} + s.length), row.between_from);
-    // The settings may give the text instead; the last line counts.
-    for (const StationsSetting& given : stations) {
-      if (given.slowdown != number) continue;
-      row.between = given.text;
-      row.between_from = {in_settings(given.text_at)};
-    }
-    row.between_from.slowdown = number;
-    row.post_km = post_before(posts, s.position);
-    row.speed = s.speed;
-    row.length = s.length;
-    row.prescriptions = prescriptions_for(s, number, prescriptions, row.prescriptions_from);
-    row.speed_from = in_train(s.speed_field);
-    row.length_from = in_train(s.length_field);
-    row.keyword_at = in_train(s.keyword);
-    rows.push_back(std::move(row));
+  for (const SlowdownFact& s : facts.slowdowns) {
+    rows.push_back({number, between_stations(facts, s.position, int64_t{s.position} + s.length), post_before(posts, s.position),
+                    s.speed, s.length, prescriptions_for(s, number, prescriptions)});
     ++number;
   }
   return rows;
 }
 
-std::string notice_station(const TrainRecords& facts, std::span<const SlowdownRow> rows, ValueOrigin* from) {
+std::string notice_station(const TrainFacts& facts, std::span<const SlowdownRow> rows) {
   std::string station;
   for (const SlowdownRow& r : rows) {
     if (r.prescriptions.find('B') == std::string::npos) continue;
     const int32_t start = facts.slowdowns[static_cast<size_t>(r.number - 1)].position;
-    for (const StationRecord& s : facts.stations) {
-      if (s.position <= start && s.is_stop()) {
-        station = s.name;
-        if (from) *from = in_train(s.name_field);
-      }
+    for (const StationFact& s : facts.stations) {
+      if (s.position <= start && s.is_stop()) station = s.name;
     }
   }
   return station;
 }
 
-std::string line_name(const TrainRecords& facts, const DocumentSettings& settings, CutSource* from) {
-  CutSource ignored;
-  CutSource& out = from ? *from : ignored;
-  if (settings.line_name) {
-    out.origin = in_settings(settings.places.line_name);
-    return *settings.line_name;
-  }
+std::string line_name(const TrainFacts& facts, const DocumentSettings& settings) {
+  if (settings.line_name) return *settings.line_name;
   if (facts.stations.empty()) return {};
-  if (facts.stations.size() == 1) return joined({part(facts.stations.front())}, out);
-  return joined({part(facts.stations.front()), part(facts.stations.back())}, out);
+  if (facts.stations.size() == 1) return facts.stations.front().name;
+  return facts.stations.front().name + " - " + facts.stations.back().name;
 }
 
 std::vector<std::string> layout_slowdown_order(std::string_view line_name, std::string_view train_number,
                                                std::span<const SlowdownRow> rows, std::string_view notice_station,
-                                               CutLog& cuts, const CutSource& line_from,
-                                               const ValueOrigin& notice_from) {
-  const size_t kept = static_cast<size_t>(kSlowdownTableRows);
-  cuts.rows_left_off(rows.size(), kept, "slowdowns", rows.size() > kept ? rows[kept].keyword_at : ValueOrigin{});
+                                               CutLog& cuts) {
+  cuts.rows_left_off(rows.size(), static_cast<size_t>(kSlowdownTableRows), "slowdowns");
   std::vector<std::string> lines;
   lines.reserve(kSlowdownOrderLines);
   lines.emplace_back();
   lines.emplace_back(kTitle);
   lines.emplace_back(kHeading);
   lines.push_back(" " + std::string(80, '_'));
-  lines.push_back(std::string(kLineLead) + cuts.text(line_name, room_after(kLineLead), "line name", line_from));
+  lines.push_back(std::string(kLineLead) + cuts.text(line_name, room_after(kLineLead), "line name"));
   lines.emplace_back();
   lines.push_back(std::string(kOrderLead) + cuts.text(train_number, room_after(kOrderLead, kOrderTail), "train number") +
                   std::string(kOrderTail));
@@ -194,7 +153,7 @@ std::vector<std::string> layout_slowdown_order(std::string_view line_name, std::
   lines.emplace_back(kPrescriptionsTitle);
   lines.emplace_back(kPrescriptionA);
   lines.push_back(std::string(kPrescriptionB) +
-                  cuts.text(notice_station, room_after(kPrescriptionB), "station of prescription B", {notice_from}));
+                  cuts.text(notice_station, room_after(kPrescriptionB), "station of prescription B"));
   for (std::string_view p : kPrescriptionsCtoE) lines.emplace_back(p);
   return lines;
 }

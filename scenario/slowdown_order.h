@@ -18,7 +18,7 @@
 #include "scenario/document_settings.h"
 #include "scenario/kilometre_posts.h"
 #include "scenario/text_table.h"
-#include "scenario/train_records.h"
+#include "scenario/train_facts.h"
 
 namespace scenario {
 
@@ -30,12 +30,6 @@ struct SlowdownRow {
   int speed = 0;              // km/h
   int32_t length = 0;         // metres
   std::string prescriptions;  // "A-B-C"; empty for none
-  // Where the row's values were written, for what the order cuts.
-  CutSource between_from{};
-  ValueOrigin speed_from{};
-  ValueOrigin length_from{};
-  ValueOrigin prescriptions_from{};
-  ValueOrigin keyword_at{};  // the slowdown's record
 };
 
 // Columns between the bars: number, stations, kilometre post, speed, length,
@@ -61,29 +55,23 @@ std::optional<std::string> format_slowdown_row(const std::optional<SlowdownRow>&
 [[nodiscard]] int32_t post_before(const std::vector<KilometreStretch>& posts, int32_t position);
 
 // The rows for the slowdowns of a train run, in the order of its records;
-// the settings' prescriptions follow "A" of the whole-train flag, and a
-// setting of a slowdown's stations replaces the names around it.
-[[nodiscard]] std::vector<SlowdownRow> slowdown_rows(const TrainRecords& facts,
+// the settings' prescriptions follow "A" of the whole-train flag.
+[[nodiscard]] std::vector<SlowdownRow> slowdown_rows(const TrainFacts& facts,
                                                      const std::vector<KilometreStretch>& posts,
-                                                     std::span<const PrescriptionSetting> prescriptions,
-                                                     std::span<const StationsSetting> stations = {});
+                                                     std::span<const PrescriptionSetting> prescriptions);
 
 // The station prescription B names: the last where the train stops before
 // the last slowdown that has B; empty when none has.
-[[nodiscard]] std::string notice_station(const TrainRecords& facts, std::span<const SlowdownRow> rows,
-                                         ValueOrigin* from = nullptr);
+[[nodiscard]] std::string notice_station(const TrainFacts& facts, std::span<const SlowdownRow> rows);
 
 // The line's name on the order and the notes: the setting's, else the first
 // and the last station ("Corvale - Mirbosco").
-[[nodiscard]] std::string line_name(const TrainRecords& facts, const DocumentSettings& settings,
-                                    CutSource* from = nullptr);
+[[nodiscard]] std::string line_name(const TrainFacts& facts, const DocumentSettings& settings);
 
 // The lines of the order.
 [[nodiscard]] std::vector<std::string> layout_slowdown_order(std::string_view line_name,
                                                              std::string_view train_number,
                                                              std::span<const SlowdownRow> rows,
-                                                             std::string_view notice_station, CutLog& cuts,
-                                                             const CutSource& line_from = {},
-                                                             const ValueOrigin& notice_from = {});
+                                                             std::string_view notice_station, CutLog& cuts);
 
 }  // namespace scenario

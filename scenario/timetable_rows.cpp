@@ -9,23 +9,21 @@ namespace scenario {
 
 namespace {
 
-// The recovery the settings give a station; the last line counts.
-const RecoverySetting* recovery_at(const SheetRules& rules, std::string_view station) {
-  const RecoverySetting* found = nullptr;
+std::optional<int> recovery_at(const SheetRules& rules, std::string_view station) {
   for (const RecoverySetting& r : rules.recoveries) {
-    if (r.station == station) found = &r;
+    if (r.station == station) return r.tenths;
   }
-  return found;
+  return std::nullopt;
 }
 
 }  // namespace
 
-SheetRules sheet_rules(const TrainRecords& facts, const DocumentSettings& settings,
+SheetRules sheet_rules(const TrainFacts& facts, const DocumentSettings& settings,
                        std::vector<KilometreStretch> posts) {
   SheetRules rules;
   rules.posts = std::move(posts);
   int highest = 0;
-  for (const SpeedLimitRecord& s : facts.speed_limits) highest = std::max(highest, s.limit);
+  for (const SpeedFact& s : facts.speed_limits) highest = std::max(highest, s.limit);
   rules.top_speed = settings.top_speed.value_or(highest);
   rules.without_repetition = settings.speed_without_repetition;
   rules.recoveries = settings.recoveries;
@@ -48,7 +46,7 @@ int32_t post_reading(const std::vector<KilometreStretch>& posts, int32_t positio
   return static_cast<int32_t>(std::clamp(kilometre_reading(posts, position), kLow, kHigh));
 }
 
-std::vector<TimetableEntry> timetable_entries(const TrainRecords& facts, const SheetRules& rules) {
+std::vector<TimetableEntry> timetable_entries(const TrainFacts& facts, const SheetRules& rules) {
   std::vector<TimetableEntry> entries;
   entries.reserve(facts.stations.size() + facts.speed_limits.size());
   auto station = facts.stations.begin();
@@ -64,26 +62,18 @@ std::vector<TimetableEntry> timetable_entries(const TrainRecords& facts, const S
     e.row.chainage = post_reading(rules.posts, position);
     if (take_station) {
       e.row.location = station->name;
-      e.location_from = in_train(station->name_field);
-      e.chainage_from = in_train(station->position_field);
       // A time of 0 means the source gives none for the place.
       if (station->time_of_day != 0) e.row.time_of_day = station->time_of_day;
       e.row.passing = !station->is_stop();
-      if (const RecoverySetting* r = recovery_at(rules, station->name)) {
-        e.row.recovery_tenths = r->tenths;
-        e.recovery_from = in_settings(r->station_at);
-      }
+      e.row.recovery_tenths = recovery_at(rules, station->name);
       ++station;
     } else {
       e.row.location = post_name(*e.row.chainage);
-      e.location_from = in_train(speed->position_field);
-      e.chainage_from = e.location_from;
     }
     // Every limit record at this position: the row shows the speeds from here on.
     bool changes = false;
     while (speed != facts.speed_limits.end() && speed->position == position) {
       changes = true;
-      e.speed_from = in_train(speed->limit_field);
       ++speed;
     }
     if (changes) {

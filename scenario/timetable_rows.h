@@ -9,11 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "scenario/document_cuts.h"
 #include "scenario/document_settings.h"
 #include "scenario/kilometre_posts.h"
 #include "scenario/sheet_row.h"
-#include "scenario/train_records.h"
+#include "scenario/train_facts.h"
 
 namespace scenario {
 
@@ -32,13 +31,6 @@ struct SpeedCells {
 struct TimetableEntry {
   SheetRow row;
   SpeedCells in_force;
-  // Where the row's values were written: the station's name or the
-  // position of the post, the position its kilometre comes from, the limit
-  // that starts here, the recovery's setting.
-  ValueOrigin location_from{};
-  ValueOrigin chainage_from{};
-  ValueOrigin speed_from{};
-  ValueOrigin recovery_from{};
 };
 
 // What the sheet's rows follow besides the train's records.
@@ -51,7 +43,7 @@ struct SheetRules {
 
 // The rules of a train: the top speed is the setting's, else the highest
 // limit of the train's records.
-[[nodiscard]] SheetRules sheet_rules(const TrainRecords& facts, const DocumentSettings& settings,
+[[nodiscard]] SheetRules sheet_rules(const TrainFacts& facts, const DocumentSettings& settings,
                                      std::vector<KilometreStretch> posts);
 
 // The speeds in force under a line speed limit.
@@ -64,6 +56,6 @@ struct SheetRules {
 [[nodiscard]] int32_t post_reading(const std::vector<KilometreStretch>& posts, int32_t position);
 
 // The entries of the run, in the order of the line.
-[[nodiscard]] std::vector<TimetableEntry> timetable_entries(const TrainRecords& facts, const SheetRules& rules);
+[[nodiscard]] std::vector<TimetableEntry> timetable_entries(const TrainFacts& facts, const SheetRules& rules);
 
 }  // namespace scenario

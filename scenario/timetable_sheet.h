@@ -12,16 +12,16 @@
 #include "scenario/document_cuts.h"
 #include "scenario/document_settings.h"
 #include "scenario/sheet_pages.h"
-#include "scenario/train_records.h"
+#include "scenario/train_facts.h"
 
 namespace scenario {
 
 // The title boxes of a train.
-[[nodiscard]] SheetTitle train_title(const TrainRecords& facts, const SheetRules& rules,
+[[nodiscard]] SheetTitle train_title(const TrainFacts& facts, const SheetRules& rules,
                                      const DocumentSettings& settings, std::string_view train_number);
 
 // The lines of the sheet of a train.
-[[nodiscard]] std::vector<std::string> timetable_sheet_lines(const TrainRecords& facts,
+[[nodiscard]] std::vector<std::string> timetable_sheet_lines(const TrainFacts& facts,
                                                              const std::vector<KilometreStretch>& posts,
                                                              const DocumentSettings& settings,
                                                              std::string_view train_number, CutLog& cuts);

@@ -40,8 +40,8 @@ class Draw {
   std::mt19937 rng_;
 };
 
-TrainRecords drawn_train(Draw& d) {
-  TrainRecords f;
+TrainFacts drawn_train(Draw& d) {
+  TrainFacts f;
   f.braked_mass_percent = d.between(0, 200);
   int32_t at = d.between(0, 2000);
   const int stations = d.between(0, 90);
@@ -78,13 +78,13 @@ std::vector<KilometreStretch> drawn_posts(Draw& d) {
   return posts;
 }
 
-DocumentSettings drawn_settings(Draw& d, const TrainRecords& f) {
+DocumentSettings drawn_settings(Draw& d, const TrainFacts& f) {
   DocumentSettings s;
   s.classification = d.name(d.between(0, 25));
   s.locked_mass = d.name(d.between(0, 25));
   if (d.chance(30)) s.category = d.name(15);
   if (d.chance(30)) s.top_speed = d.between(10, 400);
-  for (const StationRecord& st : f.stations)
+  for (const StationFact& st : f.stations)
     if (d.chance(20)) s.recoveries.push_back({st.name, d.between(-20, 1500)});
   if (!f.slowdowns.empty()) s.prescriptions.push_back({d.between(1, static_cast<int>(f.slowdowns.size())), d.name(14)});
   if (d.chance(50)) s.footnote = d.name(d.chance(20) ? 100 : 50);
@@ -96,7 +96,7 @@ TEST(DocumentLayout, AnyRunKeepsTheLayoutAndCutsOnlyWhatItSays) {
   Draw d(20261213);
   for (int round = 0; round < 300; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    const TrainRecords f = drawn_train(d);
+    const TrainFacts f = drawn_train(d);
     const DocumentSources sources{"Prova", std::to_string(d.between(1, 99999)), f, drawn_posts(d)};
     const DocumentLines docs = document_lines(sources, drawn_settings(d, f));
 
@@ -114,7 +114,7 @@ TEST(DocumentLayout, AnyRunKeepsTheLayoutAndCutsOnlyWhatItSays) {
     }
     std::vector<std::string> expected;
     bool cut_name = false;
-    for (const StationRecord& s : f.stations) {
+    for (const StationFact& s : f.stations) {
       const std::string fits = first_characters(s.name, 27);
       cut_name = cut_name || fits != s.name;
       std::string trimmed = fits;

@@ -19,21 +19,21 @@ using testing::check_sheet_layout;
 
 int32_t at(int h, int m, int s = 0) { return (h * 60 + m) * 60 + s; }
 
-StationRecord station(int32_t position, std::string name, int32_t time, int kind = 8) {
+StationFact station(int32_t position, std::string name, int32_t time, int kind = 8) {
   return {position, kind, 400, time, std::move(name)};
 }
 
 std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
-TrainRecords sixty_stations() {
-  TrainRecords f;
+TrainFacts sixty_stations() {
+  TrainFacts f;
   for (int i = 0; i < 60; ++i) f.stations.push_back(station(i * 5000, "S" + two_digits(i + 1), at(8, i)));
   f.speed_limits = {{0, 160}};
   return f;
 }
 
-TrainRecords slowdowns(int n) {
-  TrainRecords f;
+TrainFacts slowdowns(int n) {
+  TrainFacts f;
   f.stations = {station(0, "Alfa", at(8, 0)), station(100000, "Beta", at(9, 0))};
   f.speed_limits = {{0, 100}};
   for (int i = 0; i < n; ++i) f.slowdowns.push_back({5000 + i * 3000, 60, 300, i % 2 == 1, false, 0});
@@ -42,7 +42,7 @@ TrainRecords slowdowns(int n) {
 
 struct Case {
   std::string name;
-  TrainRecords facts;
+  TrainFacts facts;
   std::vector<KilometreStretch> posts;
   std::vector<size_t> filled_by_page;          // filled rows of each page of the run
   std::vector<std::string> first_page;         // its first rows, as worked out by hand
@@ -137,7 +137,7 @@ TEST(DriverDocuments, SmallScenariosKeepTheLayoutAndGiveTheirRows) {
 }
 
 TEST(DriverDocuments, TitleAndNotesFollowTheSourcesWithoutSettings) {
-  TrainRecords f;
+  TrainFacts f;
   f.braked_mass_percent = 115;
   f.stations = {station(0, "Alfa", at(8, 0)), station(5000, "Beta", at(8, 4), 25), station(10500, "Gamma", at(8, 9))};
   f.speed_limits = {{0, 120}, {2000, 140}};
@@ -167,7 +167,7 @@ TEST(DriverDocuments, TitleAndNotesFollowTheSourcesWithoutSettings) {
 }
 
 TEST(DriverDocuments, SettingsFillWhatTheSourcesDoNotHold) {
-  TrainRecords f = slowdowns(2);
+  TrainFacts f = slowdowns(2);
   f.stations.insert(f.stations.begin() + 1, station(4000, "Passo", at(8, 3), 30));
   DocumentSettings s;
   s.classification = "REGIONALE";
@@ -192,57 +192,32 @@ TEST(DriverDocuments, SettingsFillWhatTheSourcesDoNotHold) {
   EXPECT_EQ(d.notes.back(), "Autore dello scenario: Chi");
 }
 
-// Each cut stands where the value was written: the field of the train
-// source (given here by hand) or the setting.
 TEST(DriverDocuments, ValuesThatDoNotFitAreCutAndLogged) {
   struct CutCase {
     std::string name;
-    TrainRecords facts;
+    TrainFacts facts;
     DocumentCut cut;  // the first cut
-    DocumentSettings settings{};
   };
-  TrainRecords long_name = slowdowns(0);
-  StationRecord long_station = station(50000, "Stazione dal nome lunghissimo oltre", at(8, 30));
-  long_station.name_field = {7, 61, 35};
-  long_name.stations.insert(long_name.stations.begin() + 1, long_station);
-  TrainRecords fast = slowdowns(0);
-  fast.speed_limits.push_back({20000, 1200, {4, 11, 5}, {4, 18, 4}});
-  TrainRecords slow_order = slowdowns(1);
+  TrainFacts long_name = slowdowns(0);
+  long_name.stations.insert(long_name.stations.begin() + 1,
+                            station(50000, "Stazione dal nome lunghissimo oltre", at(8, 30)));
+  TrainFacts fast = slowdowns(0);
+  fast.speed_limits.push_back({20000, 1200});
+  TrainFacts slow_order = slowdowns(1);
   slow_order.slowdowns[0].speed = 1500;
-  slow_order.slowdowns[0].speed_field = {9, 23, 4};
-  TrainRecords many = slowdowns(30);
-  many.slowdowns[27].keyword = {40, 1, 13};
-  // A slowdown between two long names, and the same text given by a setting.
-  TrainRecords between = slowdowns(1);
-  between.stations[0].name = "Pian dei Larici";
-  between.stations[0].name_field = {5, 60, 15};
-  between.stations[1].name = "Roccavento Città";
-  between.stations[1].name_field = {6, 60, 17};
-  DocumentSettings given;
-  given.slowdown_stations = {{1, "Larici - Roccavento, Città alta", {3, 18, 1}, {3, 21, 31}}};
   const std::vector<CutCase> table = {
       {"a station name over 27 characters", long_name,
        {CutKind::kText, "timetable sheet", "station name", "Stazione dal nome lunghissimo oltre",
-        "Stazione dal nome lunghissi", {in_train({7, 61, 35})}}},
-      {"a speed over 999", fast, {CutKind::kNumber, "timetable sheet", "speed", "1200", "999", {in_train({4, 18, 4})}}},
-      {"a slowdown's speed over 999", slow_order,
-       {CutKind::kNumber, "slowdown order", "slowdown speed", "1500", "999", {in_train({9, 23, 4})}}},
-      {"more slowdowns than rows", many,
-       {CutKind::kRowsLeftOff, "slowdown order", "slowdowns", "30", "27", {in_train({40, 1, 13})}}},
-      {"the stations around a slowdown", between,
-       {CutKind::kText, "slowdown order", "stations of a slowdown", "Pian dei Larici - Roccavento Città",
-        "Pian dei Larici - Roccavent",
-        {{}, {{"Pian dei Larici", in_train({5, 60, 15})}, {"Roccavento Città", in_train({6, 60, 17})}}, 1}}},
-      {"a slowdown's stations the settings give", between,
-       {CutKind::kText, "slowdown order", "stations of a slowdown", "Larici - Roccavento, Città alta",
-        "Larici - Roccavento, Città", {in_settings({3, 21, 31}), {}, 1}},
-       given},
+        "Stazione dal nome lunghissi"}},
+      {"a speed over 999", fast, {CutKind::kNumber, "timetable sheet", "speed", "1200", "999"}},
+      {"a slowdown's speed over 999", slow_order, {CutKind::kNumber, "slowdown order", "slowdown speed", "1500", "999"}},
+      {"more slowdowns than rows", slowdowns(30), {CutKind::kRowsLeftOff, "slowdown order", "slowdowns", "30", "27"}},
   };
   for (const CutCase& k : table) {
     SCOPED_TRACE(k.name);
-    const DocumentLines d = document_lines({"Prova", "42", k.facts, {}}, k.settings);
+    const DocumentLines d = document_lines({"Prova", "42", k.facts, {}}, DocumentSettings{});
     ASSERT_FALSE(d.cuts.empty());
-    EXPECT_EQ(d.cuts.front(), k.cut) << d.cuts.front().value;
+    EXPECT_EQ(d.cuts.front(), k.cut);
     check_sheet_layout(d.sheet);
     check_order_layout(d.order);
   }

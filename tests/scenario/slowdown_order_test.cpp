@@ -80,7 +80,7 @@ TEST(SlowdownOrder, EveryTableLineHasItsBarsAtTheSameOffsets) {
 }
 
 TEST(SlowdownOrder, RowsNameTheStationsAroundOrAtTheSlowdown) {
-  TrainRecords facts;
+  TrainFacts facts;
   facts.stations = {{0, 8, 600, 0, "Alfa"}, {5000, 4, 400, 0, "Beta"}, {30000, 28, 200, 0, "Gamma"}};
   facts.slowdowns = {{2000, 60, 500, false, false, 0},   // between Alfa and Beta
                      {4900, 30, 100, true, false, 0},    // inside Beta's zone

@@ -345,7 +345,7 @@ TEST(TimetableSheet, LayoutCutsWhatDoesNotFitAndLogsIt) {
 // 25 or above is passed, a limit that starts at a station shows on the
 // station's own row, and recovery minutes fall on the named stations only.
 TEST(TimetableEntries, TimesPassingPlacesLimitsAndRecoveries) {
-  TrainRecords facts;
+  TrainFacts facts;
   facts.stations = {{0, 8, 600, 12 * 3600 + 5 * 60 + 15, "Corvale"},
                     {5000, 28, 200, 0, "Bivio"},
                     {9000, 4, 400, 12 * 3600 + 20 * 60, "Valdimora"}};

@@ -1,11 +1,9 @@
 // The driver documents of a pair of sources as the analysis makes them: the
-// train records of the session's compile (each value with the place of its
-// field), the read-on model's kilometre posts and the document settings
-// (read here from their file's text) give the three documents. What their
-// layouts cut becomes a warning at the field or setting it concerns (360 to
-// 362 of compiler/error_codes.h), a station's time shown without its
-// seconds another (369), and every settings line that does not read as it
-// stands one of 363 to 368.
+// train source's records, the read-on model's kilometre posts and the
+// document settings (read here from their file's text) give the three
+// documents; what their layouts cut becomes a warning (360 to 362 of
+// compiler/error_codes.h), and so does a settings line that does not read
+// (without a code: the settings file is no source of the error table).
 #pragma once
 
 #include <optional>
@@ -13,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "compiler/compile_context.h"
 #include "compiler/route_model.h"
 #include "scenario/driver_documents.h"
 #include "tools/diagnostics/diagnostics.h"
@@ -23,11 +20,7 @@ namespace scenario::tool {
 struct DocumentInput {
   std::string line_file;         // the kilometre posts come from the line source
   std::string train_file;        // the names as the author gave them, for the diagnostics
-  std::string_view train_bytes;  // Windows-1252, as the compiler read it
-  // The records the compile read, with the places of their fields; none:
-  // the compile did not read the train source through, and there are no
-  // documents.
-  const RecordReads* records = nullptr;
+  std::string_view train_bytes;  // Windows-1252, as the compiler reads it
   std::string settings_file;     // empty: no settings file, every setting at its default
   std::string_view settings_bytes;  // Windows-1252 or UTF-8
   std::string route;
@@ -35,8 +28,9 @@ struct DocumentInput {
   const RouteModel* model = nullptr;  // its kilometre references; none: the posts are the metres
 };
 
-// The documents, and every diagnostic of them handed to found. The
-// settings file's diagnostics come whether or not there are documents.
+// The documents, and every diagnostic of them handed to found. Empty when
+// the train source's records do not read (the compile's own errors say
+// why).
 [[nodiscard]] std::optional<DriverDocuments> document_check(const DocumentInput& input,
                                                             const DiagnosticSink& found);
 

@@ -56,8 +56,6 @@ bool begins(std::string_view spelling, std::string_view word) {
   return true;
 }
 
-std::optional<std::string> nearest(std::string_view field, const std::vector<Candidate>& cands);
-
 }  // namespace
 
 size_t edit_distance(std::string_view a, std::string_view b) {
@@ -79,21 +77,7 @@ size_t edit_distance(std::string_view a, std::string_view b) {
 }
 
 std::optional<std::string> suggest_keyword(std::string_view field, std::span<const keywords::Row> rows) {
-  return nearest(field, candidates(rows));
-}
-
-std::optional<std::string> suggest_word(std::string_view text, std::span<const std::string> words) {
-  std::vector<Candidate> cands;
-  for (const std::string& w : words) {
-    if (w == text) return std::nullopt;
-    cands.push_back({w, w});
-  }
-  return nearest(text, cands);
-}
-
-namespace {
-
-std::optional<std::string> nearest(std::string_view field, const std::vector<Candidate>& cands) {
+  const auto cands = candidates(rows);
   std::optional<std::string> best;
   size_t best_distance = SIZE_MAX;
   auto consider = [&](std::string_view text) {
@@ -115,8 +99,6 @@ std::optional<std::string> nearest(std::string_view field, const std::vector<Can
   for (std::string_view w : words(field)) consider(w);
   return best;
 }
-
-}  // namespace
 
 std::optional<std::string> expand_keyword(std::string_view field, std::span<const keywords::Row> rows) {
   std::optional<std::string> found;

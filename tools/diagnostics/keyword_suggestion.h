@@ -28,9 +28,4 @@ std::optional<std::string> suggest_keyword(std::string_view field, std::span<con
 // or when the words could cut short more than one.
 std::optional<std::string> expand_keyword(std::string_view field, std::span<const keywords::Row> rows);
 
-// The word of a list (a key of the document settings, a station's name)
-// within the same reach of the text, the nearest when several are; empty
-// when none is, or when the text is one of them.
-std::optional<std::string> suggest_word(std::string_view text, std::span<const std::string> words);
-
 }  // namespace scenario::tool

@@ -255,9 +255,6 @@ Analysis analyse_sources(const CheckInput& in) {
   // The compile's diagnostics wait for the record warnings, which read past
   // the records the rounds leave out; at one place the warnings come first.
   std::vector<Diagnostic> refused;
-  // Whether the last round read the sources through: only then are its
-  // records the train's own, for the driver documents.
-  bool read_through = false;
 
   // Each round reads up to the first record the format refuses; the next
   // reads on as if that record were not there, taken up again just before
@@ -268,7 +265,6 @@ Analysis analyse_sources(const CheckInput& in) {
     const auto& heard = round.errors;
     const auto refusal = std::find_if(heard.begin(), heard.end(), refuses_a_record);
     if (refusal == heard.end() || left_out.size() >= kMostRefusals) {
-      read_through = refusal == heard.end();
       for (const ErrorEvent& e : heard) {
         refused.push_back(diagnose(e, in, round));
         Diagnostic& d = refused.back();
@@ -320,9 +316,8 @@ Analysis analyse_sources(const CheckInput& in) {
     // Whether the train can keep its timetable, on the read-on model.
     timing_warnings(round.model, round.records, in.train_file, in.timing, found.sink());
     // The driver documents of the read-on model, and what their layouts cut.
-    out.documents = document_check({in.line_file, in.train_file, in.train_bytes,
-                                    read_through && round.model.grid_sized() ? &round.records : nullptr,
-                                    in.settings_file, in.settings_bytes, in.route, in.train, &round.model},
+    out.documents = document_check({in.line_file, in.train_file, in.train_bytes, in.settings_file, in.settings_bytes, in.route,
+                                    in.train, &round.model},
                                    found.sink());
   }
 

@@ -368,7 +368,7 @@ TEST(SourceLint, CompileTakesAMarkedSourceConvertedOrAllowed) {
       << allowed.err;
   EXPECT_TRUE(std::filesystem::exists(dir / "a" / "R_1.sim"));
   const auto utf8 = scenario::testing::run_tool(
-      {"compile", "R_linea.txt", "R_1-.txt", "--out", "b", "--input-encoding", "utf-8", "--allow", "370,369"}, dir);
+      {"compile", "R_linea.txt", "R_1-.txt", "--out", "b", "--input-encoding", "utf-8", "--allow", "370"}, dir);
   EXPECT_EQ(utf8.status, 0) << utf8.err;
   EXPECT_EQ(utf8.err.find("warning"), std::string::npos) << utf8.err;
   std::filesystem::remove_all(dir);

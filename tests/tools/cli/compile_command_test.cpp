@@ -127,11 +127,10 @@ class BuiltInCompile : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
 
   // The built-in timetable has sections no train can keep (warning 370,
-  // README) and a departure with seconds its sheet shows in minutes (369);
-  // these tests are about the compile, so those warnings are allowed.
+  // README); these tests are about the compile, so that warning is allowed.
   ToolRun compile(std::vector<std::string> more = {}) {
     std::vector<std::string> args = {"compile", std::string("src/") + kLine, std::string("src/") + kTrain, "--out",
-                                     "out", "--allow", "370,369"};
+                                     "out", "--allow", "370"};
     args.insert(args.end(), more.begin(), more.end());
     return run_tool(args, dir);
   }

@@ -40,9 +40,8 @@ TEST(DocumentsCommand, InitsSourcesAndSettingsGiveTheBuiltInDocumentsByteForByte
   ASSERT_EQ(run_tool({"init", "src"}, dir).status, 0);
   const std::vector<std::string> sources = {"src/Corvale_Mirbosco_linea.txt", "src/Corvale_Mirbosco_731-.txt"};
   // The built-in timetable's sections too fast (warning 370) are not the
-  // documents' concern, nor the seconds of its departure, which the sheet
-  // shows in minutes (369).
-  std::vector<std::string> args = {"documents", sources[0], sources[1], "--out", "out", "--allow", "370,369"};
+  // documents' concern.
+  std::vector<std::string> args = {"documents", sources[0], sources[1], "--out", "out", "--allow", "370"};
   const ToolRun r = run_tool(args, dir);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
@@ -87,7 +86,7 @@ TEST(DocumentsCommand, CompileWritesThemInTheSetOfTheCompiledFiles) {
 // An author's train: its documents keep the layout, the settings beside the
 // sources fill the boxes, a settings line that does not read is passed over
 // with a warning, and a name too long for its column is cut with warning
-// 360 at the name's field, an error under --deny 360.
+// 360 at the name, an error under --deny 360.
 TEST(DocumentsCommand, AnAuthorsTrainWithItsSettingsAndItsCuts) {
   const fs::path dir = fresh_scratch_dir("documents-author");
   write_bytes(dir / "Valle_linea.txt", "[generale]\r\nlunghezza percorso, 10000\r\n[fine]\r\n");
@@ -102,7 +101,7 @@ TEST(DocumentsCommand, AnAuthorsTrainWithItsSettingsAndItsCuts) {
   const std::vector<std::string> args = {"documents", "Valle_linea.txt", "Valle_12-.txt", "--out", "out"};
   const ToolRun r = run_tool(args, dir);
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.err.find("Valle_12_documenti.txt:3:1: warning: document settings: \"colore\" is no key"),
+  EXPECT_NE(r.err.find("Valle_12_documenti.txt:3:1: warning: the document settings pass over this line"),
             std::string::npos)
       << r.err;
   EXPECT_EQ(r.out, (fs::path("out") / "Valle_12_scheda_treno.txt").string() + "\n" +
@@ -131,12 +130,12 @@ TEST(DocumentsCommand, AnAuthorsTrainWithItsSettingsAndItsCuts) {
   write_bytes(dir / "Valle_12-.txt", train);
   const ToolRun cut = run_tool(args, dir);
   EXPECT_EQ(cut.status, 0) << cut.err;
-  EXPECT_NE(cut.err.find("Valle_12-.txt:8:58: warning: timetable sheet: arrival, station name \"Villa San"), std::string::npos)
+  EXPECT_NE(cut.err.find("Valle_12-.txt:8:1: warning: timetable sheet: arrival, station name \"Villa San"), std::string::npos)
       << cut.err;
   EXPECT_NE(cut.err.find("[warning 360]"), std::string::npos) << cut.err;
   // The order's "Borgo - Villa San ..." is made of the train's names: its
   // warning stands at the name that made it too wide.
-  EXPECT_NE(cut.err.find("Valle_12-.txt:8:58: warning: slowdown order: stations of a slowdown \"Borgo - Villa San"),
+  EXPECT_NE(cut.err.find("Valle_12-.txt:8:1: warning: slowdown order: stations of a slowdown \"Borgo - Villa San"),
             std::string::npos)
       << cut.err;
   check_sheet_layout(utf8_file_lines(dir / "out" / "Valle_12_scheda_treno.txt"));

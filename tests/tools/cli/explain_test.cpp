@@ -61,10 +61,6 @@ std::vector<int32_t> codes_checked(const ErrorExample& example) {
   in.train_bytes = texts.train;
   in.route = "Esempio";
   in.train = "1";
-  if (texts.settings) {
-    in.settings_file = "Esempio_1_documenti.txt";
-    in.settings_bytes = *texts.settings;
-  }
   std::vector<int32_t> codes;
   for (const Diagnostic& d : check_sources(in).diagnostics)
     if (d.code) codes.push_back(*d.code);

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,7 +14,6 @@
 #include <nlohmann/json.hpp>
 
 #include "compiler/error_table.h"
-#include "scenario/cp1252.h"
 #include "tests/tools/lsp/lsp_session.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/scratch_dir.h"
@@ -35,7 +33,6 @@ using scenario::testing::write_bytes;
 
 constexpr const char* kLineName = "Prova_linea.txt";
 constexpr const char* kTrainName = "Prova_1-.txt";
-constexpr const char* kSettingsName = "Prova_1_documenti.txt";
 
 // A diagnostic as every surface can tell it: the file (its name only), the
 // line and column, the severity, the code and the message.
@@ -79,13 +76,10 @@ std::vector<std::string> editor_told(const json& diagnostics, const std::string&
   return out;
 }
 
-// The editor shows the diagnostics of the sources it holds, not those of
-// the document settings beside them.
 std::vector<std::string> as_editor_places_them(const json& check) {
   std::vector<std::string> out;
   for (const json& d : check) {
     std::string file = d["file"].is_null() ? std::string() : d["file"].get<std::string>();
-    if (fs::path(file).filename() == kSettingsName) continue;
     int line = d["line"].is_null() ? 0 : d["line"].get<int>();
     int column = d["column"].is_null() ? 0 : d["column"].get<int>();
     if (file.empty()) file = kTrainName;
@@ -100,7 +94,6 @@ struct Case {
   std::string name;
   std::string line;
   std::string train;
-  std::optional<std::string> settings{};  // the document settings beside the sources
 };
 
 // Named in test listings by its name, not its bytes.
@@ -133,7 +126,7 @@ std::vector<Case> cases() {
   for (const ErrorInfo& e : error_table()) {
     if (e.example.no_line_source) continue;  // no pair of sources to look at
     const ExampleTexts texts = example_texts(e.example);
-    out.push_back({"error_" + std::to_string(e.code), *texts.line, texts.train, texts.settings});
+    out.push_back({"error_" + std::to_string(e.code), *texts.line, texts.train});
   }
   return out;
 }
@@ -145,7 +138,6 @@ TEST_P(EverySurface, GivesTheDiagnosticsOfCheck) {
   const fs::path dir = fresh_scratch_dir("views_" + c.name);
   write_bytes(dir / kLineName, c.line);
   write_bytes(dir / kTrainName, c.train);
-  if (c.settings) write_bytes(dir / kSettingsName, *c.settings);
 
   const auto check = run_tool({"check", kLineName, kTrainName, "--json"}, dir);
   const json checked = json::parse(check.out)["diagnostics"];
@@ -192,78 +184,6 @@ TEST_P(EverySurface, GivesTheDiagnosticsOfCheck) {
 
 INSTANTIATE_TEST_SUITE_P(BrokenSources, EverySurface, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<Case>& i) { return i.param.name; });
-
-// Names with letters beyond ASCII reach every surface as the author wrote
-// them: converted once from the sources' code page, never twice. The
-// sources give a cut of names, a too long name, a time with seconds, a run
-// too fast between two names and a setting naming a station misspelt.
-TEST(EverySurface, HoldsEveryNameAsWritten) {
-  const std::vector<std::string> names = {"Pian dei Larici", "Roccavento Città", "Sant\u2019Elia",
-                                          "Borgo Pèrgola", "Stazione di Fiòre sul Lago Grande"};
-  const std::string train = *utf8_to_cp1252(crlf(
-      "[generale]\n[vel_limite]\nvelocita, 0, 100\n[stazioni]\n"
-      "stazione, 1000, 2, 200, 0,0,0, 0,0,0, 0,0,0, 0, 12,10,0, Pian dei Larici\n"
-      "stazione, 6000, 2, 200, 0,0,0, 0,0,0, 0,0,0, 0, 12,11,0, Roccavento Città\n"
-      "stazione, 7000, 30, 200, 0,0,0, 0,0,0, 0,0,0, 0, 12,20,30, Sant\u2019Elia\n"
-      "stazione, 8000, 2, 200, 0,0,0, 0,0,0, 0,0,0, 0, 12,30,0, Borgo Pèrgola\n"
-      "stazione, 9000, 2, 200, 0,0,0, 0,0,0, 0,0,0, 0, 12,40,0, Stazione di Fiòre sul Lago Grande\n"
-      "[rallentamenti]\nrallentamento, 3000, 60, 300, 0, 0, 0\n[fine]\n"));
-  const std::string settings = *utf8_to_cp1252(crlf("recupero, 1.0, Borgo Pergola\n"));
-  const fs::path dir = fresh_scratch_dir("views_names");
-  write_bytes(dir / kLineName, kLine);
-  write_bytes(dir / kTrainName, train);
-  write_bytes(dir / kSettingsName, settings);
-
-  // Each name as written, and nothing of a text converted twice ("Ã", "â€").
-  auto holds_names = [&](const std::string& text, const std::vector<std::string>& expected, const char* where) {
-    for (const std::string& n : expected) EXPECT_NE(text.find(n), std::string::npos) << where << " lacks " << n << ":\n" << text;
-    for (const char* twice : {"\xC3\x83", "\xC3\x82", "\xC3\xA2\xE2\x82\xAC"})
-      EXPECT_EQ(text.find(twice), std::string::npos) << where << " holds a text converted twice:\n" << text;
-  };
-  // The names the diagnostics tell of: the cut, the long name, the
-  // seconds, the run too fast, the station the setting meant.
-  const std::vector<std::string> told = {"Pian dei Larici - Roccavento Città", "Stazione di Fiòre sul Lago Grande",
-                                         "Sant\u2019Elia", "Roccavento Città", "Borgo Pèrgola"};
-  const auto check = run_tool({"check", kLineName, kTrainName}, dir);
-  holds_names(check.err, told, "check");
-  const auto check_json = run_tool({"check", kLineName, kTrainName, "--json"}, dir);
-  std::string messages;
-  for (const json& d : json::parse(check_json.out)["diagnostics"]) messages += d["message"].get<std::string>() + "\n";
-  holds_names(messages, told, "check --json");
-  holds_names(check_json.out, {}, "check --json");
-
-  // The documents, as their files hold them.
-  ASSERT_EQ(run_tool({"documents", kLineName, kTrainName, "--out", "out"}, dir).status, 0);
-  std::string documents;
-  for (const char* d : {"_scheda_treno.txt", "_rallentamenti.txt", "_note.txt"})
-    documents += cp1252_to_utf8(scenario::testing::read_bytes(dir / "out" / ("Prova_1" + std::string(d))));
-  holds_names(documents, {"Pian dei Larici", "Roccavento Città", "Sant\u2019Elia", "Borgo Pèrgola", "Stazione di Fiòre sul"},
-              "documents");
-
-  SourceOptions o;
-  o.line_source = (dir / kLineName).string();
-  o.train_source = (dir / kTrainName).string();
-  const Result<ReportMade> report = report_of_sources(o);
-  ASSERT_TRUE(report.ok()) << report.failure().message;
-  std::string page_messages;
-  for (const json& d : report.value().data["diagnostics"]) page_messages += d["message"].get<std::string>() + "\n";
-  holds_names(page_messages, told, "report data");
-  holds_names(report.value().data.dump(), {"Roccavento Città", "Sant\u2019Elia"}, "report data");
-
-  // The editor: the train source's diagnostics (those of the settings file
-  // are not the editor's).
-  using namespace lsp::testing;
-  const std::string line_uri = "file:///scenari/" + std::string(kLineName);
-  const std::string train_uri = "file:///scenari/" + std::string(kTrainName);
-  const Served s = serve(initialize() + open_doc(line_uri, "scenario-line", cp1252_to_utf8(kLine)) +
-                         open_doc(train_uri, "scenario-train", cp1252_to_utf8(train)) + request(99, "shutdown") +
-                         notify("exit"));
-  std::string editor;
-  for (const json& d : s.diagnostics(train_uri)) editor += d["message"].get<std::string>() + "\n";
-  holds_names(editor, {"Pian dei Larici - Roccavento Città", "Stazione di Fiòre sul Lago Grande", "Sant\u2019Elia"},
-              "language server");
-  fs::remove_all(dir);
-}
 
 // One refused signal: the page of the sources shows every other signal the
 // author wrote, says where the compile stops, and the refusal stands in the

@@ -250,15 +250,12 @@ TEST(LspServer, TheDocumentSettingsBesideTheSourcesCountAsForCheck) {
     disk.files["/scenari/Corvale_Mirbosco_linea.txt"] = encode_lines(builtin_line_text());
     if (c.settings) disk.files["/scenari/Corvale_Mirbosco_731_documenti.txt"] = c.settings;
     const Served s = serve(initialize() + open_doc(kTrainUri, "scenario-train", builtin_train_utf8()), disk);
-    // The timetable warnings, besides the seconds of the departure the
-    // sheet shows in minutes.
-    size_t timetable = 0;
-    for (const json& d : s.diagnostics(kTrainUri)) {
-      if (d["code"] != scenario::testing::kTimetableTooFastCode) continue;
-      ++timetable;
+    const json diagnostics = s.diagnostics(kTrainUri);
+    ASSERT_FALSE(diagnostics.empty()) << c.top_speed;
+    for (const json& d : diagnostics) {
+      EXPECT_EQ(d["code"], scenario::testing::kTimetableTooFastCode) << d.dump();
       EXPECT_NE(d["message"].get<std::string>().find(c.top_speed), std::string::npos) << d.dump();
     }
-    EXPECT_GT(timetable, 0u) << c.top_speed;
   }
 }
 

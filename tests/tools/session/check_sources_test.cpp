@@ -30,15 +30,13 @@ std::string line_text(std::initializer_list<std::string_view> records) {
   return out + "[fine]\r\n";
 }
 
-CheckResult check(const std::string& line, const std::string& train, const std::optional<std::string>& settings = {}) {
+CheckResult check(const std::string& line, const std::string& train) {
   const CheckInput in{.line_file = "l_linea.txt",
                       .train_file = "l_1-.txt",
                       .line_bytes = line,
                       .train_bytes = train,
                       .route = "l",
-                      .train = "1",
-                      .settings_file = settings ? "l_1_documenti.txt" : "",
-                      .settings_bytes = settings ? std::string_view(*settings) : std::string_view()};
+                      .train = "1"};
   return check_sources(in);
 }
 
@@ -267,7 +265,7 @@ TEST(CheckSources, EachWarningsExampleGivesExactlyThatWarning) {
     SCOPED_TRACE(e.code);
     const ExampleTexts texts = example_texts(e.example);
     ASSERT_TRUE(texts.line);
-    const CheckResult r = check(*texts.line, texts.train, texts.settings);
+    const CheckResult r = check(*texts.line, texts.train);
     std::vector<int32_t> warnings;
     for (const Diagnostic& d : r.diagnostics) {
       const auto info = d.code ? error_info(*d.code) : std::nullopt;
