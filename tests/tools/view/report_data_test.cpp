@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+#include "scenario/text_file.h"
 #include <span>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "scenario/builtin_texts.h"
 #include "scenario/chainage.h"
 #include "scenario/cp1252.h"
+#include "scenario/text_file.h"
 #include "scenario/document_settings.h"
 #include "tests/tools/sample_scenario.h"
 #include "tests/support/builtin_timetable.h"
@@ -116,8 +119,16 @@ TEST(ReportData, TheRunningTimesOfSourcesMarkTheSectionsTheTrainCannotKeep) {
 TEST(ReportData, BuiltInScenarioFromItsSources) {
   const fs::path dir = fresh_scratch_dir("report-builtin");
   // The built-in texts are kept in UTF-8; the sources are Windows-1252.
-  const std::string line = utf8_to_cp1252(crlf_text(builtin_line_text())).value_or("");
-  const std::string train = utf8_to_cp1252(crlf_text(builtin_train_text())).value_or("");
+  // Their lists end in a marker line that is never written: the sources
+  // here are the ones the one-shot run writes.
+  auto written = [](std::span<const std::string_view> list) {
+    std::vector<std::string_view> lines;
+    for (std::string_view l : list)
+      if (l != scenario::kEndMarker) lines.push_back(l);
+    return utf8_to_cp1252(crlf_text(lines)).value_or("");
+  };
+  const std::string line = written(builtin_line_text());
+  const std::string train = written(builtin_train_text());
   const ReportOutcome r = report_of(dir, line, train, "Corvale_Mirbosco", "731");
   ASSERT_EQ(r.status, 0) << r.messages;
   const json& d = r.data;
